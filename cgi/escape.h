@@ -1,0 +1,17 @@
+#pragma once
+// Escaping of data and request text at the place it lands.
+#include <string>
+#include <string_view>
+
+namespace vv::cgi {
+
+// For HTML text and attribute values: & < > " ' become entities.
+std::string html_escape(std::string_view text);
+// For the inside of a script string in single or double quotes: backslash,
+// both quotes, "<", ">", "&", CR, LF and other control bytes are written as
+// \xNN (or \\, \' ...), so the text can neither end the string nor the script.
+std::string js_string_escape(std::string_view text);
+// html_escape, then every CR LF (or lone CR or LF) becomes "<br>".
+std::string html_escape_lines(std::string_view text);
+
+} // namespace vv::cgi
