@@ -1,0 +1,28 @@
+#include "cgi/cgi_program.h"
+
+#include <exception>
+
+#include "cgi/cgi_request.h"
+#include "cgi/quorl_standard_servertags.h"
+#include "platform/io_error.h"
+
+namespace vv::cgi {
+
+int run_cgi_program(const std::function<PageChoice()>& prepare, bool read_body) {
+    read_cgi_request(read_body);
+    write_html_header();
+    try {
+        PageChoice choice = prepare();
+        std::vector<TagHandler> handlers{handle_frame_tags};
+        for (TagHandler& h : choice.handlers) handlers.push_back(std::move(h));
+        write_response_line(fill_template(read_template(choice.template_file), handlers));
+    } catch (const EInOutError& e) {
+        write_response_line(e.what());
+    } catch (const std::exception& e) {
+        // Anything else still ends the page with a line the user can report.
+        write_response_line(std::string("Error: ") + e.what());
+    }
+    return 0;
+}
+
+} // namespace vv::cgi

@@ -1,0 +1,24 @@
+#pragma once
+// The main routine every CGI program of the site shares: read the request,
+// write the header at once, let the program choose its page (and carry out
+// the page's action), fill the page's template and write it in one piece.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cgi/tesmon_standard_servertags.h"
+
+namespace vv::cgi {
+
+struct PageChoice {
+    std::string template_file;        // "style1_vorbel_calander.inc", in the program's folder
+    std::vector<TagHandler> handlers; // the program's tables, after the site frame
+};
+
+// Runs one request and returns the exit code. `prepare` sees the request
+// (query_text, form_text) and returns the page to fill; the site-frame
+// handler is consulted before its handlers. An input/output error (or any
+// other failure) ends the page with its text; the header is always out first.
+int run_cgi_program(const std::function<PageChoice()>& prepare, bool read_body = true);
+
+} // namespace vv::cgi
