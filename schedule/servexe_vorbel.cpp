@@ -1,0 +1,53 @@
+// The company schedule's pages program: the month view, one event's details
+// and the four steps that add an event.
+#include <string>
+
+#include "cgi/cgi_program.h"
+#include "cgi/cgi_request.h"
+#include "cgi/quorl_standard_servertags.h"
+#include "schedule/vorbel_pages.h"
+
+namespace {
+
+using namespace vv;
+
+bool is_form_step(const std::string& page) {
+    return page == "nse1" || page == "nse2" || page == "nse3" || page == "nse4";
+}
+
+cgi::PageChoice choose_page() {
+    const std::string page = cgi::form_field("page", cgi::query_text);
+    const bool had_body = !cgi::form_text.empty();
+    std::string problem;
+    std::string file = "style1_vorbel_calander.inc";
+
+    if (page == "details") {
+        file = "style1_vorbel_details.inc";
+    } else if (is_form_step(page) && cgi::schedule_user_edit(Base::Cgi)) {
+        if (page == "nse1") {
+            file = "style1_vorbel_new_page1.inc";
+        } else if (page == "nse2") {
+            const std::string type = cgi::form_field("frm_event_type", cgi::form_text);
+            file = type == "1" || type == "2" ? "style1_vorbel_new_page2b.inc" : "style1_vorbel_new_page2a.inc";
+        } else if (page == "nse3") {
+            file = "style1_vorbel_new_page3.inc";
+        } else if (schedule::add_event_from_form(cgi::form_text, problem)) {
+            file = "style1_vorbel_new_page4.inc";
+            cgi::form_text = schedule::current_month_form();
+        } else {
+            // Nothing was added: back to the first step, with the reason.
+            file = "style1_vorbel_new_page1.inc";
+        }
+    } else if (!had_body) {
+        cgi::form_text = schedule::current_month_form();
+    }
+
+    std::vector<int> selected;
+    if (page == "details" || page.empty()) selected = {1};
+    if (is_form_step(page)) selected = {2};
+    return {file, {cgi::shared_program_tags(true, true, selected), schedule::vorbel_tags(problem)}};
+}
+
+} // namespace
+
+int main() { return vv::cgi::run_cgi_program(choose_page); }

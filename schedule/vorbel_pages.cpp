@@ -1,0 +1,427 @@
+#include "schedule/vorbel_pages.h"
+
+#include <vector>
+
+#include "cgi/cgi_request.h"
+#include "cgi/escape.h"
+#include "cgi/tesmon_webstandard_calander.h"
+#include "cgi/tesmon_webstandard_timeselect.h"
+#include "foundation/tesmon_standard_functions.h"
+#include "platform/io_error.h"
+#include "platform/paths.h"
+#include "schedule/schedule_data.h"
+
+namespace vv::schedule {
+namespace {
+
+using cgi::form_field;
+using cgi::html_escape;
+using cgi::html_escape_lines;
+
+constexpr Colour kBlack = 0x00000000;
+constexpr Colour kNavy = 0x00800000;
+constexpr Colour kSilver = 0x00C0C0C0;
+constexpr Colour kWhite = 0x00FFFFFF;
+constexpr Colour kLavender = 0x00FFCCCC; // red 204, green 204, blue 255
+
+const char* const kTypeNames[] = {"Meeting", "Party", "Product Release", "Other"};
+
+int field_number(const std::string& form, const char* name) { return int_from_text(form_field(name, form)); }
+
+// A submitted text as it will be stored.
+std::string submitted(const std::string& form, const char* name) { return tag_safe(form_field(name, form)); }
+
+bool timed(int code) { return code == 0 || code == 3; }
+
+std::string picture(const std::string& name) { return "<img border=0 src=\"../Images/System/" + name + "\">"; }
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return text;
+}
+
+std::string type_picture(const std::string& type) {
+    return "../Images/System/System_schedule_" + html_escape(lowered(type)) + "_1.gif";
+}
+
+// A label and value row of the details and confirmation tables; `value` is
+// HTML already.
+std::string field_row(const std::string& label, const std::string& value) {
+    return "<tr valign=top><td align=right><span class=color_style1><nobr>" + label +
+           "</nobr></span></td><td width=4></td><td width=100%><span class=color_style2>" + value +
+           "</span></td></tr>\n";
+}
+
+cgi::CalColRec picker_colours() {
+    cgi::CalColRec c;
+    c.border_colour = c.header_border_colour = c.outside_background = kBlack;
+    c.header_background = kNavy;
+    c.weekday_background = c.day_number_background = kSilver;
+    c.day_background = kWhite;
+    c.selected_colour = kLavender;
+    c.mark_selected_day = true;
+    c.collapse_borders = true;
+    c.show_cell_borders = false;
+    return c;
+}
+
+cgi::Ttesmon_webstandard_calander date_picker_widget(const std::string& name) {
+    cgi::CalLinkRec links;
+    links.previous_caption = "<span class=vv-cal-arrow>&lt;</span>";
+    links.next_caption = "<span class=vv-cal-arrow>&gt;</span>";
+    cgi::CalDataRec data;
+    data.date = DateTime::now();
+    data.name = data.id = name;
+    return cgi::Ttesmon_webstandard_calander(links, data, picker_colours());
+}
+
+cgi::JScriptCalData picker_options(const std::string& name, bool large) {
+    cgi::JScriptCalData o;
+    o.name = name;
+    o.date_variable = name + "Date";
+    o.on_change = "onCalChange";
+    o.large = large;
+    if (large) {
+        o.width = 300;
+        o.height = 250;
+        o.width_text = "300";
+        o.height_text = "250";
+    }
+    return o;
+}
+
+std::string date_picker(const std::string& name, bool large) {
+    auto widget = date_picker_widget(name);
+    return widget.picker_html(picker_options(name, large));
+}
+
+cgi::Ttesmon_webstandard_timeselect time_list(const std::string& id) {
+    cgi::TimeSelRec rec;
+    rec.width = rec.height = "100%";
+    rec.id = id;
+    rec.on_change = "onTSChange";
+    return cgi::Ttesmon_webstandard_timeselect(rec);
+}
+
+} // namespace
+
+std::optional<ShownMonth> month_in_form(const std::string& form) {
+    const int month = field_number(form, "frm_month");
+    const int year = field_number(form, "frm_year");
+    if (month < 1 || month > 12 || year < 1 || year > 9999) return std::nullopt;
+    return ShownMonth{year, month};
+}
+
+std::string current_month_form() {
+    const DateTimeFields today = DateTime::now().fields();
+    return "frm_month=" + std::to_string(today.month) + "&frm_year=" + std::to_string(today.year);
+}
+
+EventForm read_event_form(const std::string& form) {
+    EventForm e;
+    e.code = field_number(form, "frm_event_type");
+    if (e.code < 0 || e.code > 3) {
+        e.problem = "Please choose the kind of event.";
+        return e;
+    }
+    const int day = field_number(form, "frm_fromdated");
+    const int month = field_number(form, "frm_fromdatem") + 1;
+    const int year = field_number(form, "frm_fromdatey");
+    if (!valid_date(year, month, day)) {
+        e.problem = "The start date does not exist. Please pick the day again.";
+        return e;
+    }
+    if (timed(e.code)) {
+        const int hour = field_number(form, "frm_fromtimeh") - 1;
+        const int minute = field_number(form, "frm_fromtimem");
+        if (!valid_time(hour, minute, 0)) {
+            e.problem = "Please pick the time the event starts.";
+            return e;
+        }
+        const int end_day = field_number(form, "frm_todated");
+        const int end_month = field_number(form, "frm_todatem") + 1;
+        const int end_year = field_number(form, "frm_todatey");
+        if (!valid_date(end_year, end_month, end_day)) {
+            e.problem = "The end date does not exist. Please pick the day again.";
+            return e;
+        }
+        const int end_hour = field_number(form, "frm_totimeh") - 1;
+        const int end_minute = field_number(form, "frm_totimem");
+        if (!valid_time(end_hour, end_minute, 0)) {
+            e.problem = "Please pick the time the event ends.";
+            return e;
+        }
+        e.start = DateTime::from_fields({year, month, day, hour, minute, 0, 0});
+        e.end = DateTime::from_fields({end_year, end_month, end_day, end_hour, end_minute, 0, 0});
+        if (e.end.days < e.start.days) {
+            e.problem = "The event ends before it starts.";
+            return e;
+        }
+    } else {
+        e.start = DateTime::from_date(year, month, day);
+        e.end = DateTime{e.start.days + 2.0 / 24.0};
+    }
+    if (e.start.days < 0.0) {
+        e.problem = "Events before the year 1900 cannot be kept.";
+        return e;
+    }
+    e.valid = true;
+    return e;
+}
+
+std::string event_text_from_form(int code, const std::string& f) {
+    switch (code) {
+    case 0:
+        return event_text("meeting", {{"meetingtype", type_name_at(meeting_types(), field_number(f, "frm_meeting_type"))},
+                                      {"with", submitted(f, "frm_meeting_with")},
+                                      {"location", submitted(f, "frm_meeting_location")},
+                                      {"notes", submitted(f, "frm_meeting_notes")}});
+    case 1:
+        return event_text("party", {{"partytype", type_name_at(party_types(), field_number(f, "frm_party_type"))},
+                                    {"time", submitted(f, "frm_party_time")},
+                                    {"location", submitted(f, "frm_party_location")},
+                                    {"notes", submitted(f, "frm_party_notes")}});
+    case 2:
+        return event_text("prelease", {{"product", submitted(f, "frm_prelease_productname")},
+                                       {"version", submitted(f, "frm_prelease_version")},
+                                       {"notes", submitted(f, "frm_prelease_notes")}});
+    default:
+        return event_text("other", {{"title", submitted(f, "frm_other_itemname")},
+                                    {"notes", submitted(f, "frm_other_notes")}});
+    }
+}
+
+bool add_event_from_form(const std::string& form, std::string& problem) {
+    const EventForm e = read_event_form(form);
+    if (!e.valid) {
+        problem = e.problem;
+        return false;
+    }
+    const std::uint8_t kind = timed(e.code) ? kTimedEvent : kAllDayEvent;
+    try {
+        if (append_event(Base::Cgi, event_text_from_form(e.code, form), kind, e.start, e.end)) return true;
+        problem = "The event could not be kept.";
+    } catch (const EInOutError& error) {
+        problem = std::string("The event could not be saved: ") + error.what();
+    }
+    return false;
+}
+
+std::string company_calendar(int year, int month) {
+    cgi::CalLinkRec links;
+    std::string note;
+    try {
+        const std::vector<TimeItem> items = load_month(Base::Cgi, year, month);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const TimeItem& item = items[i];
+            const std::string type = lowered(event_type(item.text));
+            if (!event_type_shown(Base::Cgi, type)) continue;
+            const DateTimeFields start = item.start.fields();
+            if (start.year != year || start.month != month) continue;
+            const std::string action = "javascript:showEvent(" + std::to_string(i) + ");";
+            std::string& content = links.day_content[static_cast<std::size_t>(start.day - 1)];
+            content += "<table cellspacing=2 cellpadding=0 width=100%><tr><td>" +
+                       cgi::html_link(action, "<img border=0 src=\"" + type_picture(type) + "\">") +
+                       "</td><td width=100% style=\"font-size:11px;\">" +
+                       cgi::html_link(action, html_escape(event_title(item.text))) + "</td></tr></table>";
+        }
+    } catch (const EInOutError& error) {
+        note = "<div class=\"vv-note\">The events of this month could not be read (" + html_escape(error.what()) +
+               ").</div>\n";
+    }
+    for (std::string& content : links.day_content) {
+        content = content.empty()
+            ? "&nbsp;"
+            : "<span style=\"width:100%;height:100%;overflow-y:auto;text-overflow:ellipsis;overflow-x:hidden;"
+              "position:absolute;clip: rect(0px 100% 100% 0px)\">" +
+                  content + "</span>";
+    }
+    links.previous_target = "javascript:prevMonth();";
+    links.previous_caption = picture("System_cal_arrow_big_left.gif");
+    links.next_target = "javascript:nextMonth();";
+    links.next_caption = picture("System_cal_arrow_big_right.gif");
+    links.month_action = links.year_action = "javascript:loadMonthYear();";
+
+    cgi::CalDataRec data;
+    data.date = DateTime::from_date(year, month, 1);
+    data.name = data.id = "compcal";
+
+    cgi::CalColRec c;
+    c.width = 2000;
+    c.width_text = "95%";
+    c.height = 340;
+    c.height_text = "85%";
+    c.border_colour = c.header_border_colour = c.outside_background = kBlack;
+    c.header_background = kNavy;
+    c.weekday_background = c.day_number_background = kSilver;
+    c.day_background = kWhite;
+    c.selected_colour = kLavender;
+    c.mark_selected_day = false;
+    c.special_day = -100;
+    c.collapse_borders = true;
+    c.show_cell_borders = false;
+    c.numbered_cells = true;
+    c.cell_style = "text-align:left;vertical-align:top;";
+
+    cgi::Ttesmon_webstandard_calander calendar(links, data, c);
+    calendar.weekday_names = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    return note + calendar.calendar_html();
+}
+
+std::string event_details(int year, int month, int number) {
+    const std::string path = month_file_path(Base::Cgi, year, month);
+    if (!platform::file_exists(path)) return {};
+    std::vector<TimeItem> items;
+    try {
+        items = load_month(Base::Cgi, year, month);
+    } catch (const EInOutError& error) {
+        return "<div class=\"vv-note\">The events of this month could not be read (" + html_escape(error.what()) +
+               ").</div>";
+    }
+    if (number < 0 || static_cast<std::size_t>(number) >= items.size())
+        return "<div class=\"vv-note\">This event is no longer on the schedule.</div>";
+    const TimeItem& item = items[static_cast<std::size_t>(number)];
+    const std::string& text = item.text;
+    const std::string type = event_type(text);
+    const auto value = [&](const char* key) { return tagged_value(key, text); };
+    const auto either = [&](const char* key, const char* fallback) {
+        const std::string v = value(key);
+        return v.empty() ? std::string(fallback) : v;
+    };
+
+    std::string heading;
+    std::vector<std::pair<std::string, std::string>> rows; // label, stored value
+    if (type == "meeting") {
+        heading = either("meetingtype", "Meeting");
+        if (!value("with").empty()) heading += " with " + value("with");
+        rows = {{"Location : ", value("location")}, {"Notes : ", value("notes")}};
+    } else if (type == "prelease") {
+        heading = value("product").empty() ? "Product Release" : value("product") + " Release";
+        rows = {{"Version : ", value("version")}, {"Notes : ", value("notes")}};
+    } else if (type == "payday") {
+        heading = "Pay Day";
+        rows = {{"Instructions : ", value("instructions")}, {"Notes : ", value("notes")}};
+    } else if (type == "holiday") {
+        heading = either("holidayname", "Holiday");
+        rows = {{"Comments : ", value("notes")}};
+    } else if (type == "party") {
+        heading = either("partytype", "Party");
+        rows = {{"Location : ", value("location")}, {"Time : ", value("time")}, {"Notes : ", value("notes")}};
+    } else if (type == "other") {
+        heading = either("title", "Scheduled Event");
+        rows = {{"Notes : ", value("notes")}};
+    } else {
+        heading = type;
+        rows = {{"Notes : ", value("notes")}};
+    }
+
+    std::string html = "<table width=95% cellspacing=0>\n";
+    html += "<tr><td colspan=3><table cellspacing=0 cellpadding=4><tr><td><img border=0 src=\"" + type_picture(type) +
+            "\"></td><td><span class=heading>" + html_escape(heading) + "</span></td></tr></table></td></tr>\n";
+    if (item.kind == kAllDayEvent) {
+        html += field_row("For : ", date_text(item.start));
+    } else {
+        html += field_row("Start Time :", date_time_text(item.start));
+        html += field_row("End Time :", date_time_text(item.end));
+    }
+    for (const auto& [label, stored] : rows)
+        if (!stored.empty()) html += field_row(label, html_escape_lines(stored));
+    html += "<tr><td colspan=3><br><a border=0 href=\"javascript:history.go(-1);\">" +
+            picture("System_empdir_arrow_left_transparent.gif") + " Back</a></td></tr>\n";
+    return html + "</table>";
+}
+
+std::string event_type_list() {
+    static const char* const kSwitches[] = {"Meeting", "Party", "PRelease", "Other"};
+    std::string options;
+    for (int code = 0; code < 4; ++code) {
+        if (!schedule_flag(Base::Cgi, kSwitches[code])) continue;
+        options += "   <option value=\"" + std::to_string(code) + "\">" + kTypeNames[code] + "</option>\n";
+    }
+    if (options.empty()) return "No Events Can Be Scheduled At This Time. Contact Admin if this is not correct.";
+    return "<select onchange=\"javascript:changeEventType();\" name=\"frm_event_type\">" + options + "</select>";
+}
+
+std::string event_confirmation(const std::string& f) {
+    const EventForm e = read_event_form(f);
+    const int code = field_number(f, "frm_event_type");
+    const auto text = [&](const char* name) { return html_escape_lines(form_field(name, f)); };
+    const auto when = [&](DateTime d) {
+        return e.valid ? event_date_time_text(d) : std::string("<i>not a real date and time</i>");
+    };
+    std::string html = "<table width=100%>\n";
+    html += field_row("Event Type :", code >= 0 && code <= 3 ? kTypeNames[code] : "");
+    switch (code) {
+    case 0:
+        html += field_row("Meeting Type :", html_escape(type_name_at(meeting_types(), field_number(f, "frm_meeting_type"))));
+        html += field_row("With :", text("frm_meeting_with"));
+        html += field_row("Location :", text("frm_meeting_location"));
+        html += field_row("Notes :", text("frm_meeting_notes"));
+        html += field_row("Starting At :", when(e.start));
+        html += field_row("Ending At :", when(e.end));
+        break;
+    case 1:
+        html += field_row("Party Type :", html_escape(type_name_at(party_types(), field_number(f, "frm_party_type"))));
+        html += field_row("Location :", text("frm_party_location"));
+        html += field_row("Time :", text("frm_party_time"));
+        html += field_row("Notes :", text("frm_party_notes"));
+        html += field_row("Day :", when(e.start));
+        break;
+    case 2:
+        html += field_row("Product Name :", text("frm_prelease_productname"));
+        html += field_row("Version Number :", text("frm_prelease_version"));
+        html += field_row("Notes :", text("frm_prelease_notes"));
+        html += field_row("Day :", when(e.start));
+        break;
+    case 3:
+        html += field_row("Item Name :", text("frm_other_itemname"));
+        html += field_row("Notes :", text("frm_other_notes"));
+        html += field_row("Starting At :", when(e.start));
+        html += field_row("Ending At :", when(e.end));
+        break;
+    default:
+        break;
+    }
+    return html + "</table>";
+}
+
+cgi::TagHandler vorbel_tags(const std::string& problem) {
+    return [problem](const cgi::FoundTag& tag) -> std::optional<std::string> {
+        const std::string& n = tag.name;
+        const std::string& form = cgi::form_text;
+        if (n == "COMPANYCALANDER" || n == "EVENTDETAILS") {
+            const auto shown = month_in_form(form);
+            if (n == "COMPANYCALANDER") {
+                if (shown) return company_calendar(shown->year, shown->month);
+                const auto today = month_in_form(current_month_form());
+                return "<div class=\"vv-note\">There is no such month; here is the current one.</div>\n" +
+                       company_calendar(today->year, today->month);
+            }
+            if (!shown) return std::string("<div class=\"vv-note\">There is no such month.</div>");
+            return event_details(shown->year, shown->month, field_number(form, "frm_event"));
+        }
+        if (n == "EVENTTYPELIST") return event_type_list();
+        if (n == "MEETINGTYPELIST") return cgi::html_select(meeting_types(), "frm_meeting_type", "", "", "");
+        if (n == "PARTYTYPELIST") return cgi::html_select(party_types(), "frm_party_type", "", "", "");
+        if (n == "EVENTCONFIRMATION") return event_confirmation(form);
+        if (n == "CAL1HTML") return date_picker("cal1", false);
+        if (n == "CAL2HTML") return date_picker("cal2", false);
+        if (n == "CAL1BIGHTML") return date_picker("cal1", true);
+        if (n == "CAL1DATA") return date_picker_widget("cal1").picker_data();
+        if (n == "CAL2DATA") return date_picker_widget("cal2").picker_data();
+        if (n == "CALSCRIPTS") return date_picker_widget("cal1").picker_script(picker_options("cal1", false));
+        if (n == "TIMESELECT1") return time_list("ts1").list_html();
+        if (n == "TIMESELECT2") return time_list("ts2").list_html();
+        if (n == "TIMESELECTSCRIPTS") return time_list("ts1").script();
+        if (n == "TIMESELECT1DATA") return time_list("ts1").data_script();
+        if (n == "TIMESELECT2DATA") return time_list("ts2").data_script();
+        if (n == "TIMESELECTDATA") return time_list("ts1").data_script() + time_list("ts2").data_script();
+        if (n == "ADDEVENT") return std::string();
+        if (n == "EVENTERROR")
+            return problem.empty() ? std::string() : "<div class=\"vv-note\">" + html_escape(problem) + "</div>";
+        return std::nullopt;
+    };
+}
+
+} // namespace vv::schedule
