@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cgi/cgi_request.h"
+#include "cgi/escape.h"
 #include "cgi/quorl_standard_servertags.h"
 #include "platform/io_error.h"
 
@@ -17,10 +18,10 @@ int run_cgi_program(const std::function<PageChoice()>& prepare, bool read_body) 
         for (TagHandler& h : choice.handlers) handlers.push_back(std::move(h));
         write_response_line(fill_template(read_template(choice.template_file), handlers));
     } catch (const EInOutError& e) {
-        write_response_line(e.what());
+        write_response_line(html_escape(e.what()));
     } catch (const std::exception& e) {
         // Anything else still ends the page with a line the user can report.
-        write_response_line(std::string("Error: ") + e.what());
+        write_response_line("Error: " + html_escape(e.what()));
     }
     return 0;
 }
