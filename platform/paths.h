@@ -49,6 +49,11 @@ bool read_file_if_exists(std::string_view system_path, std::string& bytes);
 // either the old or the new file, never a part. Raises EInOutError.
 void write_file_atomic(std::string_view system_path, std::string_view bytes);
 
+// Creates or truncates the file, writes `bytes` and flushes them to disk (the
+// first half of a rewrite through a temporary file of a fixed name, such as a
+// settings file's "F.tmp"). Raises EInOutError.
+void write_file_synced(std::string_view system_path, std::string_view bytes);
+
 // Renames `from` over `to` atomically (replacing `to`). Raises EInOutError.
 void rename_replace(std::string_view from, std::string_view to);
 // Removes a file; false when it was not there. Raises EInOutError on other failures.

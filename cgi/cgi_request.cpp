@@ -1,0 +1,109 @@
+#include "cgi/cgi_request.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "foundation/tesmon_standard_functions.h"
+
+namespace vv::cgi {
+
+std::string query_text;
+std::string form_text;
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+void write_all(std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return; // the reader has gone; there is nobody left to tell
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+void read_cgi_body() {
+    form_text.clear();
+    const std::int32_t length = int_from_text(environment("CONTENT_LENGTH"));
+    if (length < 1) return;
+    // Read in pieces until the length is reached or the input ends, so that
+    // a length larger than the body never allocates more than what arrived.
+    std::size_t wanted = static_cast<std::size_t>(length);
+    char chunk[65536];
+    while (wanted > 0) {
+        const ssize_t n = ::read(STDIN_FILENO, chunk, wanted < sizeof chunk ? wanted : sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        form_text.append(chunk, static_cast<std::size_t>(n));
+        wanted -= static_cast<std::size_t>(n);
+    }
+}
+
+void read_cgi_request(bool read_body) {
+    query_text = environment("QUERY_STRING");
+    form_text.clear();
+    if (read_body) read_cgi_body();
+}
+
+std::string form_field(std::string_view name, std::string_view text) {
+    const std::string haystack = "&" + std::string(text);
+    const std::string key = std::string(name) + "=";
+    std::size_t at = haystack.find("&" + key);
+    if (at == std::string::npos) at = haystack.find("?" + key);
+    if (at == std::string::npos) return "";
+    std::string_view value = std::string_view(haystack).substr(at + 1 + key.size(), 10000);
+    value = value.substr(0, value.find('&'));
+
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 1 < value.size() && value[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else if (c == '%' && i + 2 < value.size() && hex_digit(value[i + 1]) >= 0 && hex_digit(value[i + 2]) >= 0) {
+            out += static_cast<char>(hex_digit(value[i + 1]) * 16 + hex_digit(value[i + 2]));
+            i += 2;
+        } else {
+            out += c; // a "%" without two hexadecimal digits stays as it is
+        }
+    }
+    return out;
+}
+
+void write_response_line(std::string_view text) {
+    std::string line;
+    line.reserve(text.size() + 2);
+    line += text;
+    line += "\r\n";
+    write_all(line);
+}
+
+void write_html_header() {
+    write_response_line("Content-Type: text/html");
+    write_response_line("");
+}
+
+} // namespace vv::cgi
