@@ -57,10 +57,9 @@ struct ReaperTimings {
     int idle_ticks = 6;
 };
 
-// Where and how the server runs. `root` is the install root (the folder whose
-// Data\Server\SvrRoot is the web root); empty means the current folder.
+// How the server runs. The web root is Data\Server\SvrRoot below the current
+// folder, which the host has made the install root.
 struct ServerOptions {
-    std::string root;
     int port_override = -1;          // -1: Port from server_config.dat
     std::uint32_t address = 0;       // IPv4 in network order; 0 = all interfaces
     ReaperTimings reaper;

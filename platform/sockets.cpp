@@ -1,0 +1,107 @@
+#include "platform/sockets.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vv::platform {
+
+std::string error_text(int code) {
+    char buffer[256];
+    // GNU strerror_r returns the text (possibly not in buffer).
+    return strerror_r(code, buffer, sizeof buffer);
+}
+
+int tcp_socket() {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0) {
+        int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
+    return fd;
+}
+
+bool bind_socket(int fd, std::uint32_t address, std::uint16_t port) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    sa.sin_addr.s_addr = address;
+    return ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+}
+
+bool listen_socket(int fd, int backlog) { return ::listen(fd, backlog) == 0; }
+
+std::uint16_t local_port(int fd) {
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0) return 0;
+    return ntohs(sa.sin_port);
+}
+
+int accept_connection(int fd, std::uint32_t& peer_address, std::uint16_t& peer_port) {
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    int c;
+    do {
+        c = ::accept4(fd, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_CLOEXEC);
+    } while (c < 0 && (errno == EINTR || errno == ECONNABORTED));
+    if (c < 0) return -1;
+    int on = 1;
+    ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    peer_address = sa.sin_addr.s_addr;
+    peer_port = ntohs(sa.sin_port);
+    return c;
+}
+
+void wake_listener(int fd) { ::shutdown(fd, SHUT_RDWR); }
+
+long receive_bytes(int fd, char* buffer, std::size_t size) {
+    long n;
+    do {
+        n = ::recv(fd, buffer, size, 0);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+long send_bytes(int fd, const char* data, std::size_t size, bool more) {
+    long n;
+    do {
+        n = ::send(fd, data, size, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+void shutdown_socket(int fd) { ::shutdown(fd, SHUT_RDWR); }
+
+void close_socket(int fd) {
+    if (fd >= 0) ::close(fd);
+}
+
+std::string name_of_address(std::uint32_t address) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = address;
+    char host[NI_MAXHOST];
+    if (::getnameinfo(reinterpret_cast<sockaddr*>(&sa), sizeof sa, host, sizeof host, nullptr, 0,
+                      NI_NAMEREQD) != 0)
+        return {};
+    return host;
+}
+
+bool first_address_of_name(const std::string& name, std::uint32_t& address) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (::getaddrinfo(name.c_str(), nullptr, &hints, &list) != 0 || !list) return false;
+    address = reinterpret_cast<sockaddr_in*>(list->ai_addr)->sin_addr.s_addr;
+    ::freeaddrinfo(list);
+    return true;
+}
+
+} // namespace vv::platform

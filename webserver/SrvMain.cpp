@@ -1,0 +1,644 @@
+#include "webserver/SrvMain.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/mime_types.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/sockets.h"
+
+namespace vv::web {
+
+// ======================================================================
+// Text and date helpers
+// ======================================================================
+
+namespace {
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+std::string two(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+std::string html_text(std::string_view s) {
+    std::string r;
+    for (char c : s) {
+        switch (c) {
+        case '<': r += "&lt;"; break;
+        case '>': r += "&gt;"; break;
+        case '&': r += "&amp;"; break;
+        case '"': r += "&quot;"; break;
+        default: r += c;
+        }
+    }
+    return r;
+}
+
+std::string now_http_date() { return http_date(static_cast<std::int64_t>(std::time(nullptr))); }
+
+// The platform's message without trailing characters below "!" and without a trailing ".".
+std::string trimmed_error_text(int code) {
+    std::string t = platform::error_text(code);
+    while (!t.empty() && (static_cast<unsigned char>(t.back()) < '!' || t.back() == '.')) t.pop_back();
+    return t;
+}
+
+} // namespace
+
+std::string http_date(std::int64_t t) {
+    std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    return std::string(kDays[tm.tm_wday]) + ", " + two(tm.tm_mday) + " " + kMonths[tm.tm_mon] + " " +
+           std::to_string(tm.tm_year + 1900) + " " + two(tm.tm_hour) + ":" + two(tm.tm_min) + ":" +
+           two(tm.tm_sec) + " GMT";
+}
+
+std::int64_t parse_http_date(const std::string& text) {
+    std::size_t i = text.find(' ');
+    if (i == std::string::npos) return -1;
+    auto next_run = [&](bool digits, std::string& out) {
+        auto is_wanted = [&](char c) {
+            return digits ? (c >= '0' && c <= '9') : ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+        };
+        while (i < text.size() && !is_wanted(text[i])) ++i;
+        std::size_t start = i;
+        while (i < text.size() && is_wanted(text[i])) ++i;
+        out = text.substr(start, i - start);
+        return !out.empty() && out.size() <= 9;
+    };
+    std::string day, month, year, h, m, s;
+    if (!next_run(true, day) || !next_run(false, month) || !next_run(true, year) || !next_run(true, h) ||
+        !next_run(true, m) || !next_run(true, s))
+        return -1;
+    int mon = -1;
+    std::string um = upper_ascii(month);
+    for (int k = 0; k < 12; ++k)
+        if (um == upper_ascii(kMonths[k])) mon = k;
+    if (mon < 0) return -1;
+    int y = std::stoi(year);
+    if (y < 200) y += y >= 50 ? 1900 : 2000;
+    int d = std::stoi(day), hh = std::stoi(h), mm = std::stoi(m), ss = std::stoi(s);
+    if (d < 1 || d > 31 || hh > 23 || mm > 59 || ss > 60) return -1;
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mon;
+    tm.tm_mday = d;
+    tm.tm_hour = hh;
+    tm.tm_min = mm;
+    tm.tm_sec = ss;
+    return static_cast<std::int64_t>(timegm(&tm));
+}
+
+const char* status_text(int code) {
+    static const std::pair<int, const char*> table[] = {
+        {100, "Continue"}, {101, "Switching Protocols"}, {200, "OK"}, {201, "Created"},
+        {202, "Accepted"}, {203, "Non-Authoritative Information"}, {204, "No Content"},
+        {205, "Reset Content"}, {206, "Partial Content"}, {300, "Multiple Choices"},
+        {301, "Moved Permanently"}, {302, "Moved Temporarily"}, {303, "See Other"},
+        {304, "Not Modified"}, {305, "Use Proxy"}, {400, "Bad Request"}, {401, "Unauthorized"},
+        {402, "Payment Required"}, {403, "Forbidden"}, {404, "Not Found"},
+        {405, "Method Not Allowed"}, {406, "Not Acceptable"}, {407, "Proxy Authentication Required"},
+        {408, "Request Time-out"}, {409, "Conflict"}, {410, "Gone"}, {411, "Length Required"},
+        {412, "Precondition Failed"}, {413, "Request Entity Too Large"}, {414, "Request-URI Too Large"},
+        {415, "Unsupported Media Type"}, {500, "Internal Server Error"}, {501, "Not Implemented"},
+        {502, "Bad Gateway"}, {503, "Service Unavailable"}, {504, "Gateway Time-out"},
+        {505, "HTTP Version not supported"}};
+    for (const auto& [c, t] : table)
+        if (c == code) return t;
+    return "";
+}
+
+// ======================================================================
+// Content types
+// ======================================================================
+
+void TContentTypeColl::build() {
+    free_all();
+    for (auto& [ext, type] : platform::content_type_registrations()) {
+        if (ext.empty() || type.empty()) continue;
+        insert_sorted(std::make_unique<TContentType>(TContentType{ext, type}));  // first one wins
+    }
+}
+
+std::string TContentTypeColl::type_of(const std::string& path) const {
+    std::size_t dot = path.rfind('.');
+    std::size_t slash = path.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        if (const TContentType* t = find(lower_ascii(path.substr(dot + 1)))) return t->type;
+    }
+    return "text/plain";
+}
+
+// ======================================================================
+// Logs
+// ======================================================================
+
+bool ServerLogs::open(const std::string& folder) {
+    auto open_one = [&](const char* name, int& fd) {
+        fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        return fd >= 0;
+    };
+    if (open_one("access_log", access_fd_) && open_one("error_log", error_fd_) &&
+        open_one("referer_log", referer_fd_) && open_one("agent_log", agent_fd_))
+        return true;
+    int e = errno;
+    close();
+    errno = e;
+    return false;
+}
+
+void ServerLogs::close() {
+    for (auto [lock, fd] : {std::pair{&access_lock_, &access_fd_}, std::pair{&error_lock_, &error_fd_},
+                            std::pair{&referer_lock_, &referer_fd_}, std::pair{&agent_lock_, &agent_fd_}}) {
+        std::lock_guard<std::mutex> g(*lock);
+        platform::close_fd(*fd);
+    }
+}
+
+void ServerLogs::write_line(int& fd, const std::string& line) {
+    if (fd < 0) return;  // the server has stopped; the host still gets the line
+    std::string bytes = line + "\r\n";
+    // One write per line on an append-only file: lines never interleave.
+    // A full disk loses the line in the file only.
+    [[maybe_unused]] ssize_t n = ::write(fd, bytes.data(), bytes.size());
+}
+
+std::string ServerLogs::time_stamp(std::int64_t t) const {
+    std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    long off = offset_ < 0 ? -offset_ : offset_;
+    return "[" + two(tm.tm_mday) + " " + kMonths[tm.tm_mon] + " " + std::to_string(tm.tm_year + 1900) + ":" +
+           two(tm.tm_hour) + ":" + two(tm.tm_min) + ":" + two(tm.tm_sec) + " " + (offset_ < 0 ? "+" : "-") +
+           two(static_cast<int>(off / 3600)) + two(static_cast<int>(off % 3600 / 60)) + "]";
+}
+
+void ServerLogs::access(const std::string& host, const std::string& method, const std::string& path,
+                        const std::string& version, std::int64_t bytes, int status) {
+    std::string status_part;
+    if (status < 400) {
+        status_part = std::to_string(status);
+    } else {
+        bool named = (status >= 400 && status <= 415) || (status >= 500 && status <= 505);
+        status_part = "%" + std::to_string(status) + " (" + (named ? status_text(status) : "") + ")%";
+    }
+    std::string line = "^" + host + "^ - " + time_stamp(std::time(nullptr)) + " \"" + method + " " + path +
+                       (version.empty() ? "" : " " + version) + "\" " + status_part + " " +
+                       (bytes < 0 ? std::string("-") : std::to_string(bytes));
+    std::lock_guard<std::mutex> g(access_lock_);
+    write_line(access_fd_, line);
+    host_.access_line(line);
+}
+
+void ServerLogs::error(const std::string& text) {
+    std::string line = time_stamp(std::time(nullptr)) + " " + text;
+    std::lock_guard<std::mutex> g(error_lock_);
+    write_line(error_fd_, line);
+    host_.error_line(line);
+}
+
+void ServerLogs::referer(const std::string& referer, const std::string& path) {
+    std::string line = referer + " -> " + path;
+    std::lock_guard<std::mutex> g(referer_lock_);
+    write_line(referer_fd_, line);
+    host_.referer_line(line);
+}
+
+void ServerLogs::agent(const std::string& user_agent) {
+    std::lock_guard<std::mutex> g(agent_lock_);
+    write_line(agent_fd_, user_agent);
+    host_.agent_line(user_agent);
+}
+
+// ======================================================================
+// The request
+// ======================================================================
+
+THTTPData::~THTTPData() { platform::close_fd(file); }
+
+void THttpResponseDataFileHandle::apply(THTTPData& d) {
+    d.file = file;
+    file = -1;
+    d.sending_file = true;
+    d.error_page = false;
+    d.status = 200;
+}
+
+void THttpResponseDataEntity::apply(THTTPData& d) {
+    d.answer_entity = std::move(entity);
+    d.error_page = false;
+    d.status = 200;
+}
+
+void THttpResponseErrorCode::apply(THTTPData& d) { d.status = code; }
+
+bool check_request_line(std::string& line) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    bool quoted = false;
+    for (char ch : line) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c <= 9 || c == 11 || c == 12 || (c >= 14 && c <= 31)) return false;
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    if (quoted) return false;
+    line = std::move(out);
+    return true;
+}
+
+namespace {
+// Splits at the first space: `word` before it, `rest` after; false when there is no space.
+bool split_word(std::string& rest, std::string& word) {
+    std::size_t sp = rest.find(' ');
+    if (sp == std::string::npos) {
+        word = std::move(rest);
+        rest.clear();
+        return false;
+    }
+    word = rest.substr(0, sp);
+    rest.erase(0, sp + 1);
+    return true;
+}
+
+bool parse_version(THTTPData& d) {
+    const std::string& v = d.version;
+    if (v.compare(0, 5, "HTTP/") != 0) return false;
+    std::size_t dot = v.find('.', 5);
+    if (dot == std::string::npos) return false;
+    std::string major = v.substr(5, dot - 5), minor = v.substr(dot + 1);
+    if (!all_digits(major) || !all_digits(minor) || major.size() > 9 || minor.size() > 9) return false;
+    d.version_major = std::stoi(major);
+    d.version_minor = std::stoi(minor);
+    return true;
+}
+} // namespace
+
+int parse_request_head(THTTPData& d) {
+    TCollector& c = *d.collector;
+    std::string line;
+    if (!c.take_first_line(line) || !check_request_line(line)) return 400;
+    std::string rest = std::move(line), method;
+    if (!split_word(rest, method) || rest.empty()) return 400;
+    if (!split_word(rest, d.uri) || rest.empty()) return 400;
+    split_word(rest, d.version);
+    if (!rest.empty()) return 400;
+    d.method = upper_ascii(method);
+    if (!parse_version(d)) return 400;
+
+    while (c.take_first_line(line)) {
+        if (line.size() < 4) return 400;
+        std::size_t sp = line.find(' ');
+        std::string name = upper_ascii(line.substr(0, sp));
+        name.pop_back();  // the colon
+        std::string value = sp == std::string::npos ? std::string() : line.substr(sp + 1);
+        if (!d.request_general.set_by_name(name, value) && !d.request.set_by_name(name, value))
+            d.request_entity.set_by_name(name, std::move(value));
+    }
+    c.set_expected_length(digits_value(d.request_entity["Content-Length"]));
+    return 0;
+}
+
+bool percent_decode(std::string& text) {
+    auto hexval = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '%') {
+            if (i + 2 >= text.size()) return false;
+            int hi = hexval(text[i + 1]), lo = hexval(text[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else if (c == ';' || c == '?' || c == '"' || c == '#' || c == '<' || c == '>' || c < 32 || c == 127) {
+            return false;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    text = std::move(out);
+    return true;
+}
+
+std::string host_name_of(ServerRuntime& server, std::uint32_t address) {
+    {
+        std::lock_guard<std::mutex> g(server.host_names.lock());
+        if (const THostCache* h = server.host_names.find(address)) return h->name;
+    }
+    std::string name = platform::name_of_address(address);
+    std::uint32_t confirmed = 0;
+    if (name.empty() || !platform::first_address_of_name(name, confirmed) || confirmed != address)
+        name = address_text(address);
+    std::lock_guard<std::mutex> g(server.host_names.lock());
+    server.host_names.insert_sorted(std::make_unique<THostCache>(THostCache{address, name}));
+    return name;
+}
+
+// ======================================================================
+// The connection thread
+// ======================================================================
+
+THTTPServerThread::THTTPServerThread(std::shared_ptr<ServerRuntime> server, std::unique_ptr<TSocket> socket)
+    : TThread(true), server_(std::move(server)), socket_(std::move(socket)) {}
+
+namespace {
+// Reads one request into `d`; true when it is complete.
+bool read_request(THTTPServerThread& t, THTTPData& d) {
+    TCollector& c = *d.collector;
+    for (;;) {
+        long n = t.socket().receive(t.buffer, sizeof t.buffer);
+        if (n <= 0) return false;
+        if (!c.add(t.buffer, static_cast<std::size_t>(n))) return false;  // header block too large: 400
+        if (c.headers_complete() && !c.headers_parsed) {
+            c.headers_parsed = true;
+            if (int status = parse_request_head(d)) {
+                d.status = status;
+                return false;
+            }
+            if (c.expected_length() > kMaxBodyBytes) {
+                d.status = 413;
+                return false;
+            }
+        }
+        if (c.headers_parsed && c.body_complete()) return true;
+    }
+}
+
+Answer process_request(THTTPServerThread& t, THTTPData& d) {
+    d.keep_alive = upper_ascii(d.request_general["Connection"]) == "KEEP-ALIVE";
+    if (d.method != "GET" && d.method != "POST" && d.method != "HEAD")
+        return std::make_unique<THttpResponseErrorCode>(403);
+    std::string uri = d.uri;
+    if (std::size_t q = uri.find('?'); q != std::string::npos) {
+        d.query = uri.substr(q + 1);
+        uri.erase(q);
+        if (d.query.find('=') == std::string::npos) {
+            std::string arg = d.query;
+            if (!percent_decode(arg)) return std::make_unique<THttpResponseErrorCode>(400);
+            d.index_argument = std::move(arg);
+        }
+    }
+    if (std::size_t p = uri.find(';'); p != std::string::npos) {
+        d.parameters = uri.substr(p + 1);
+        uri.erase(p);
+    }
+    if (!percent_decode(uri)) return std::make_unique<THttpResponseErrorCode>(400);
+    d.path = std::move(uri);
+    if (!d.request["Referer"].empty()) t.server().logs.referer(d.request["Referer"], d.path);
+    t.server().logs.agent(d.request["User-Agent"]);
+    return build_answer(t, d);
+}
+} // namespace
+
+void THTTPServerThread::execute() {
+    address = address_text(socket_->peer_address());
+    host_name = host_name_of(*server_, socket_->peer_address());
+    for (;;) {
+        THTTPData d;
+        Answer answer;
+        if (read_request(*this, d)) {
+            TEntityHeader& e = d.request_entity;
+            std::string& body = d.collector->body();
+            std::int64_t expected = d.collector->expected_length();
+            if (static_cast<std::int64_t>(body.size()) > expected) body.resize(static_cast<std::size_t>(expected));
+            e.entity_body = std::move(body);
+            e.content_length = expected;
+            d.collector.reset();
+            answer = process_request(*this, d);
+        }
+        d.collector.reset();
+        if (answer) answer->apply(d);
+        bool whole = assemble_and_send(*this, d);
+        if (!whole || !d.keep_alive) break;
+    }
+}
+
+// ======================================================================
+// Routing and files
+// ======================================================================
+
+std::string resolve_in_web_root(const ServerRuntime& server, const std::string& path) {
+    std::string exact = server.web_root;
+    exact.reserve(exact.size() + path.size());
+    for (char c : path) exact += c == '\\' ? '/' : c;
+    struct stat st;
+    if (::stat(exact.c_str(), &st) == 0) return exact;
+    // Not there as written: match the components whatever their letter case.
+    std::string found = platform::native_path("Data\\Server\\SvrRoot" + path);
+    if (!found.empty() && found[0] != '/') found = server.install_root + "/" + found;
+    if (!path.empty() && path.back() == '\\' && (found.empty() || found.back() != '/')) found += '/';
+    return found;
+}
+
+namespace {
+bool is_regular(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The PATHEXT entries that name program extensions (".EXE"), in order.
+std::vector<std::string> program_extensions() {
+    std::vector<std::string> list;
+    std::string all = platform::program_extensions();
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t end = all.find(';', start);
+        if (end == std::string::npos) end = all.size();
+        std::string e = all.substr(start, end - start);
+        if (e.size() >= 2 && e[0] == '.') list.push_back(e);
+        start = end + 1;
+    }
+    return list;
+}
+} // namespace
+
+std::pair<std::string, bool> default_document(ServerRuntime& server, const std::string& folder) {
+    {
+        std::lock_guard<std::mutex> g(server.default_documents.lock());
+        if (const TRootCache* c = server.default_documents.find(folder)) return {c->file, c->is_cgi};
+    }
+    std::pair<std::string, bool> result{resolve_in_web_root(server, folder + "index.html"), false};
+    bool found = is_regular(result.first);
+    if (!found) {
+        std::string htm = resolve_in_web_root(server, folder + "index.htm");
+        if ((found = is_regular(htm))) result.first = htm;
+    }
+    if (!found)
+        for (const std::string& ext : program_extensions()) {
+            std::string program = resolve_in_web_root(server, "\\cgi-bin" + folder + "index" + ext);
+            if (is_regular(program)) {
+                result = {program, true};
+                found = true;
+                break;
+            }
+        }
+    // Only folders that have a document are remembered, so that requests for
+    // made-up folders cannot grow the cache.
+    if (found) {
+        std::lock_guard<std::mutex> g(server.default_documents.lock());
+        server.default_documents.insert_sorted(
+            std::make_unique<TRootCache>(TRootCache{folder, result.first, result.second}));
+    }
+    return result;
+}
+
+Answer redirect(const std::string& location, THTTPData& d) {
+    d.answer["Location"] = location;
+    return std::make_unique<THttpResponseErrorCode>(302);
+}
+
+Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData& d) {
+    ServerRuntime& server = thread.server();
+    std::string lf = lower_ascii(file), root = lower_ascii(server.web_root);
+    if (lf.compare(0, root.size() + 1, root + "/") != 0 || lf.compare(0, root.size() + 9, root + "/cgi-bin/") == 0)
+        return std::make_unique<THttpResponseErrorCode>(403);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        errno = EISDIR;
+    }
+    if (fd < 0) {
+        server.logs.error("access to " + file + " failed for " + thread.host_name +
+                          ", reason: " + trimmed_error_text(errno));
+        return std::make_unique<THttpResponseErrorCode>(404);
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    d.file_size = st.st_size;
+    d.file_time = st.st_mtime;
+    if (!d.answer_entity) d.answer_entity = std::make_unique<TEntityHeader>();
+    TEntityHeader& e = *d.answer_entity;
+    e["Content-Type"] = server.content_types.type_of(file);
+    e.content_length = d.file_size;
+    e["Last-Modified"] = http_date(d.file_time);
+    d.answer_general["Date"] = now_http_date();
+    return std::make_unique<THttpResponseDataFileHandle>(fd);
+}
+
+Answer build_answer(THTTPServerThread& thread, THTTPData& d) {
+    auto error = [](int code) { return std::make_unique<THttpResponseErrorCode>(code); };
+    const std::string& p = d.path;
+    if (contains(p, "\\")) return error(403);
+    std::string s = p;
+    for (char& c : s) {
+        if (c == '/') c = '\\';
+        // Control bytes (a decoded %00 or CR LF) never name a file and must
+        // not reach a header line.
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return error(403);
+    }
+    if (s.empty() || s[0] != '\\') return error(403);
+    if (contains(s, "..") || contains(s, ":") || contains(s, "\\\\")) return error(403);
+    if (s.size() >= 9 && lower_ascii(s.substr(1, 8)) == "cgi-bin\\") return run_cgi(thread, d, s, false);
+    if (s.back() == '\\') {
+        auto [file, is_cgi] = default_document(thread.server(), s);
+        if (is_cgi) return run_cgi(thread, d, file, true);
+        return serve_file(file, thread, d);
+    }
+    if (s.find('.', s.rfind('\\')) == std::string::npos) return redirect(p + "/", d);
+    return serve_file(resolve_in_web_root(thread.server(), s), thread, d);
+}
+
+// ======================================================================
+// Assembling and sending
+// ======================================================================
+
+bool assemble_and_send(THTTPServerThread& thread, THTTPData& d) {
+    if (!d.answer_entity) d.answer_entity = std::make_unique<TEntityHeader>();
+    TEntityHeader& e = *d.answer_entity;
+    if (d.sending_file && !d.request["If-Modified-Since"].empty()) {
+        std::int64_t since = parse_http_date(d.request["If-Modified-Since"]);
+        if (since != -1 && since == parse_http_date(e["Last-Modified"])) {
+            platform::close_fd(d.file);
+            d.sending_file = false;
+            d.status = 304;
+            d.error_page = true;
+        }
+    }
+    std::string status_line;
+    if (!e["Status"].empty()) {
+        const std::string& st = e["Status"];
+        d.status = static_cast<int>(digits_value(st.substr(0, st.find(' '))));
+        if (d.status < 100 || d.status > 999) d.status = 500;
+        status_line = st;
+        if (d.status != 200) d.error_page = true;
+        if (d.reason.empty()) d.reason = status_text(d.status);
+    } else {
+        std::string text = status_text(d.status);
+        if (d.reason.empty()) d.reason = text;
+        status_line = std::to_string(d.status) + " " + text;
+    }
+    if (d.error_page) {
+        d.keep_alive = false;
+        if (e["Content-Type"].empty()) e["Content-Type"] = "text/html";
+        if (e.entity_body.empty()) {
+            e.entity_body = "<HTML><TITLE>" + html_text(status_line) + "</TITLE><BODY><H1>" + html_text(d.reason) +
+                            "</H1></BODY></HTML>";
+            e.content_length = static_cast<std::int64_t>(e.entity_body.size());
+        }
+    }
+    e["Content-Length"] = std::to_string(e.content_length);
+    if (d.keep_alive) d.answer_general["Connection"] = "Keep-Alive";
+    d.answer["Server"] = kServerSoftware;
+    thread.server().logs.access(thread.host_name, d.method, d.path, d.version,
+                                d.error_page ? -1 : e.content_length, d.status);
+
+    std::string head = "HTTP/1.0 " + status_line + "\r\n";
+    d.answer_general.append_fields(head);
+    d.answer.append_fields(head);
+    e.append_fields(head, TEntityHeader::kSentFields);
+    head += "\r\n";
+
+    TSocket& sock = thread.socket();
+    if (d.method == "HEAD") {
+        platform::close_fd(d.file);
+        sock.send_text(head);
+        return true;
+    }
+    if (!d.sending_file) {
+        head += e.entity_body;
+        sock.send_text(head);
+        return true;
+    }
+    sock.send(head.data(), head.size(), true);
+    std::int64_t total = 0;
+    for (;;) {
+        ssize_t n = ::read(d.file, thread.buffer, sizeof thread.buffer);
+        if (n <= 0) break;
+        std::int64_t want = std::min<std::int64_t>(n, d.file_size - total);
+        total += n;
+        if (want > 0 && sock.send(thread.buffer, static_cast<std::size_t>(want)) < static_cast<std::size_t>(want))
+            break;
+        if (total >= d.file_size) break;
+    }
+    platform::close_fd(d.file);
+    return total == d.file_size;
+}
+
+} // namespace vv::web

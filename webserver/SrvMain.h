@@ -1,0 +1,214 @@
+#pragma once
+// The HTTP side of the server: the run-time state shared by its threads, the
+// request record, the connection thread, routing, files, CGI programs,
+// assembling the answer, and the four log kinds.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "webserver/server_host.h"
+#include "webserver/xBase.h"
+
+namespace vv::web {
+
+inline constexpr const char* kServerSoftware = "Brisklet/1.9";
+inline constexpr const char* kServerName = "Varnholt S.R.L.";
+
+// Bounds of one request (answered 400, or 413 for the body).
+inline constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+inline constexpr std::size_t kMaxHeaderLines = 100;
+inline constexpr std::int64_t kMaxBodyBytes = 16 * 1024 * 1024;
+
+// ---- caches and tables ----
+
+struct THostCache {
+    std::uint32_t address;
+    std::string name;
+};
+class THostCacheColl : public TSortedColl<THostCache, std::uint32_t> {
+protected:
+    const std::uint32_t& key_of(const THostCache& e) const override { return e.address; }
+};
+
+struct TRootCache {
+    std::string folder;  // as requested, with backslashes: "\" or "\news\"
+    std::string file;    // native path found
+    bool is_cgi;
+};
+class TRootCacheColl : public TSortedColl<TRootCache, std::string> {
+protected:
+    const std::string& key_of(const TRootCache& e) const override { return e.folder; }
+};
+
+struct TContentType {
+    std::string extension;  // small letters, no dot
+    std::string type;
+};
+class TContentTypeColl : public TSortedColl<TContentType, std::string> {
+public:
+    // Built from the system's registrations; the first one of an extension wins.
+    void build();
+    // The type for a file path's extension; "text/plain" when unknown.
+    std::string type_of(const std::string& path) const;
+
+protected:
+    const std::string& key_of(const TContentType& e) const override { return e.extension; }
+};
+
+// ---- logs ----
+
+class ServerLogs {
+public:
+    ServerLogs(ServerHost& host, long utc_offset_seconds) : host_(host), offset_(utc_offset_seconds) {}
+    ~ServerLogs() { close(); }
+    // Opens the four files in `folder` (native path); false with errno set on failure.
+    bool open(const std::string& folder);
+    void close();
+
+    void access(const std::string& host, const std::string& method, const std::string& path,
+                const std::string& version, std::int64_t bytes_or_minus1, int status);
+    void error(const std::string& text);
+    void referer(const std::string& referer, const std::string& path);
+    void agent(const std::string& user_agent);
+
+    // "[07 Mar 2003:15:04:09 -0500]" for a time (seconds since 1970).
+    std::string time_stamp(std::int64_t t) const;
+
+private:
+    void write_line(int& fd, const std::string& line);
+    ServerHost& host_;
+    long offset_;
+    std::mutex access_lock_, error_lock_, referer_lock_, agent_lock_;
+    int access_fd_ = -1, error_fd_ = -1, referer_fd_ = -1, agent_fd_ = -1;
+};
+
+// ---- the run-time state of one server start ----
+
+struct ServerRuntime {
+    ServerRuntime(ServerHost& h, const ReaperTimings& t, long utc_offset)
+        : host(h), timings(t), connections(t.tick_ms), logs(h, utc_offset) {}
+    ServerHost& host;
+    ReaperTimings timings;
+    std::string install_root;  // native, absolute
+    std::string web_root;      // native, absolute, no trailing "/"
+    std::uint16_t port = 0;
+    std::uint32_t address = 0;  // network order; 0 = all interfaces
+    std::atomic<bool> stop{false};
+    ConnectionList connections;
+    THostCacheColl host_names;
+    TRootCacheColl default_documents;
+    TContentTypeColl content_types;
+    ServerLogs logs;
+    std::vector<std::string> base_environment;  // the process's own, taken at start
+};
+
+// ---- one request ----
+
+struct THTTPData {
+    std::unique_ptr<TCollector> collector =
+        std::make_unique<TCollector>(kMaxHeaderBytes, kMaxHeaderLines);
+    std::int64_t file_size = 0;
+    std::int64_t file_time = 0;
+    int file = -1;
+    int status = 400;
+    int version_major = 0, version_minor = 0;
+    bool sending_file = false;
+    bool error_page = true;
+    bool keep_alive = false;
+    std::string reason;
+    std::string method, uri, version;
+    std::string user_name, user_password, auth_type;
+    std::string path, parameters, query, index_argument;
+    TGeneralHeader request_general;
+    TRequestHeader request;
+    TEntityHeader request_entity;
+    TGeneralHeader answer_general;
+    TResponseHeader answer;
+    std::unique_ptr<TEntityHeader> answer_entity;
+
+    ~THTTPData();
+};
+
+// One connection: reads requests one after another and answers them.
+class THTTPServerThread : public TThread {
+public:
+    THTTPServerThread(std::shared_ptr<ServerRuntime> server, std::unique_ptr<TSocket> socket);
+    ServerRuntime& server() { return *server_; }
+    TSocket& socket() { return *socket_; }
+    std::string host_name;
+    std::string address;
+    char buffer[8192];
+
+protected:
+    void execute() override;
+
+private:
+    std::shared_ptr<ServerRuntime> server_;
+    std::unique_ptr<TSocket> socket_;
+};
+
+// ---- answers ----
+
+struct TAbstractHttpResponseData {
+    virtual ~TAbstractHttpResponseData() = default;
+    virtual void apply(THTTPData& d) = 0;
+};
+struct THttpResponseDataFileHandle : TAbstractHttpResponseData {
+    explicit THttpResponseDataFileHandle(int fd) : file(fd) {}
+    void apply(THTTPData& d) override;
+    int file;
+};
+struct THttpResponseDataEntity : TAbstractHttpResponseData {
+    explicit THttpResponseDataEntity(std::unique_ptr<TEntityHeader> e) : entity(std::move(e)) {}
+    void apply(THTTPData& d) override;
+    std::unique_ptr<TEntityHeader> entity;
+};
+struct THttpResponseErrorCode : TAbstractHttpResponseData {
+    explicit THttpResponseErrorCode(int c) : code(c) {}
+    void apply(THTTPData& d) override;
+    int code;
+};
+using Answer = std::unique_ptr<TAbstractHttpResponseData>;
+
+// ---- parsing (Connections and request parsing) ----
+
+// Checks a request line and rewrites its quoted stretches; false when invalid.
+bool check_request_line(std::string& line);
+// Parses the request line and header lines of `d`'s collector into `d`;
+// returns 0 or the failing status (400).
+int parse_request_head(THTTPData& d);
+bool percent_decode(std::string& text);
+std::string host_name_of(ServerRuntime& server, std::uint32_t address);
+
+// ---- responses ----
+
+const char* status_text(int code);  // empty when the table has no such code
+std::string http_date(std::int64_t t);
+std::int64_t parse_http_date(const std::string& text);  // -1 when malformed
+
+Answer build_answer(THTTPServerThread& thread, THTTPData& d);
+Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData& d);
+Answer redirect(const std::string& location, THTTPData& d);
+// The default document of folder `folder` ("\" or "\news\"): native path and whether it is a program.
+std::pair<std::string, bool> default_document(ServerRuntime& server, const std::string& folder);
+// Assembles the header block, logs the access and sends the answer; false
+// when a file could not be sent whole.
+bool assemble_and_send(THTTPServerThread& thread, THTTPData& d);
+
+// ---- CGI programs ----
+
+Answer run_cgi(THTTPServerThread& thread, THTTPData& d, const std::string& program, bool from_default_document);
+std::vector<std::string> cgi_environment(THTTPServerThread& thread, const THTTPData& d,
+                                         const std::string& extra_path);
+// Feeds a program's output; false when its header block is malformed.
+bool feed_cgi_output(TCollector& collector, TEntityHeader& answer, const char* data, std::size_t count);
+
+// A web-root-relative system path ("\news\a.html") as a native path,
+// matching existing components whatever their letter case.
+std::string resolve_in_web_root(const ServerRuntime& server, const std::string& path);
+
+} // namespace vv::web

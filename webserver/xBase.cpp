@@ -1,0 +1,294 @@
+#include "webserver/xBase.h"
+
+#include <chrono>
+#include <pthread.h>
+#include <stdexcept>
+
+#include "platform/sockets.h"
+
+namespace vv::web {
+
+// ---- TStringColl ----
+
+bool TStringColl::add(std::string line) {
+    if (lines_.size() >= TColl<int>::kMaxEntries) return false;
+    lines_.push_back(std::move(line));
+    return true;
+}
+
+bool TStringColl::take_first(std::string& line) {
+    if (lines_.empty()) return false;
+    line = std::move(lines_.front());
+    lines_.pop_front();
+    return true;
+}
+
+// ---- TThread ----
+
+namespace {
+constexpr std::size_t kThreadStack = 256 * 1024;
+}
+
+TThread::TThread(bool create_suspended) {
+    (void)create_suspended;  // a thread starts only at resume(); creating it running means resume() at once
+}
+
+TThread::~TThread() = default;
+
+void* TThread::entry(void* self) {
+    auto* t = static_cast<TThread*>(self);
+    t->execute();
+    if (t->free_on_terminate_) delete t;
+    return nullptr;
+}
+
+void TThread::resume() {
+    if (started_) return;
+    started_ = true;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kThreadStack);
+    bool detach = free_on_terminate_;
+    if (detach) pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_t handle;
+    int rc = pthread_create(&handle, &attr, &TThread::entry, this);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) {
+        started_ = false;
+        throw std::runtime_error("cannot create a thread");
+    }
+    if (!detach) handle_ = handle;
+}
+
+void TThread::wait_for() {
+    if (started_ && handle_) {
+        pthread_join(static_cast<pthread_t>(handle_), nullptr);
+        handle_ = 0;
+    }
+}
+
+// ---- TSocket ----
+
+TSocket::TSocket(int fd, std::uint32_t peer_address, std::uint16_t peer_port)
+    : fd_(fd), peer_address_(peer_address), peer_port_(peer_port) {}
+
+TSocket::~TSocket() {
+    // Leave the list first, so that the reaper never shuts down a closed
+    // (and possibly reused) descriptor.
+    if (registered_in) registered_in->release(*this);
+    platform::close_socket(fd_);
+}
+
+long TSocket::receive(char* buffer, std::size_t size) {
+    long n = platform::receive_bytes(fd_, buffer, size);
+    if (idle.load(std::memory_order_relaxed) >= 0) idle.store(0, std::memory_order_relaxed);
+    if (n < 0) {
+        last_error_ = errno;
+        return 0;
+    }
+    return n;
+}
+
+std::size_t TSocket::send(const char* data, std::size_t size, bool more) {
+    constexpr std::size_t kPiece = 16384;
+    std::size_t total = 0;
+    while (total < size) {
+        std::size_t piece = std::min(kPiece, size - total);
+        long n = platform::send_bytes(fd_, data + total, piece, more || total + piece < size);
+        if (idle.load(std::memory_order_relaxed) >= 0) idle.store(0, std::memory_order_relaxed);
+        if (n < 0) {
+            last_error_ = errno;
+            break;
+        }
+        total += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < piece) break;
+    }
+    return total;
+}
+
+void TSocket::shutdown() { platform::shutdown_socket(fd_); }
+
+// ---- ConnectionList ----
+
+void ConnectionList::count_new_connection() {
+    std::lock_guard<std::mutex> g(lock_);
+    if (live_ == 0) {
+        reaper_wait_infinite_ = false;
+        reaper_woken_ = true;
+        reaper_wake_.notify_one();
+    }
+    ++live_;
+}
+
+void ConnectionList::register_socket(TSocket& socket) {
+    std::lock_guard<std::mutex> g(lock_);
+    sockets_.push_back(&socket);
+    socket.registered_in = this;
+}
+
+void ConnectionList::release(TSocket& socket) {
+    std::lock_guard<std::mutex> g(lock_);
+    auto it = std::find(sockets_.begin(), sockets_.end(), &socket);
+    if (it != sockets_.end()) sockets_.erase(it);
+    if (--live_ <= 0) {
+        live_ = 0;
+        reaper_wait_infinite_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool ConnectionList::empty() {
+    std::lock_guard<std::mutex> g(lock_);
+    return sockets_.empty();
+}
+
+bool ConnectionList::wait_empty(int ms) {
+    std::unique_lock<std::mutex> g(lock_);
+    return changed_.wait_for(g, std::chrono::milliseconds(ms), [this] { return sockets_.empty(); });
+}
+
+bool ConnectionList::reaper_wait() {
+    std::unique_lock<std::mutex> g(lock_);
+    if (reaper_end_) return false;
+    auto woken = [this] { return reaper_woken_ || reaper_end_; };
+    if (reaper_wait_infinite_)
+        reaper_wake_.wait(g, woken);
+    else
+        reaper_wake_.wait_for(g, std::chrono::milliseconds(tick_ms_), woken);
+    reaper_woken_ = false;
+    return !reaper_end_;
+}
+
+void ConnectionList::end_reaper() {
+    std::lock_guard<std::mutex> g(lock_);
+    reaper_end_ = true;
+    reaper_wake_.notify_all();
+}
+
+// ---- TCollector ----
+
+bool TCollector::add(const char* data, std::size_t count) {
+    std::size_t i = 0;
+    while (!headers_complete_ && i < count) {
+        char c = data[i++];
+        ++header_bytes_;
+        if (max_header_bytes_ && header_bytes_ > max_header_bytes_) return false;
+        if (c == '\n' && !line_.empty() && line_.back() == '\r') {
+            line_.pop_back();
+            if (line_.empty()) {
+                headers_complete_ = true;
+            } else {
+                if (max_lines_ && lines_.count() >= max_lines_) return false;
+                if (!lines_.add(std::move(line_))) return false;
+                line_.clear();
+            }
+        } else {
+            line_.push_back(c);
+        }
+    }
+    if (i < count) body_.append(data + i, count - i);
+    recompute();
+    return true;
+}
+
+// ---- Header records ----
+
+namespace {
+const std::vector<std::string_view> kGeneralNames = {"Cache-Control", "Connection", "Date", "Pragma",
+                                                     "Transfer-Encoding", "Upgrade", "Via"};
+const std::vector<std::string_view> kRequestNames = {
+    "Accept", "Accept-Charset", "Accept-Encoding", "Accept-Language", "Authorization", "From",
+    "Host", "If-Modified-Since", "If-Match", "If-None-Match", "If-Range", "If-Unmodified-Since",
+    "Max-Forwards", "Proxy-Authorization", "Range", "Referer", "User-Agent", "Cookie"};
+const std::vector<std::string_view> kResponseNames = {"Age", "Location", "Proxy-Authenticate", "Public",
+                                                      "Retry-After", "Server", "Vary", "Warning",
+                                                      "WWW-Authenticate"};
+const std::vector<std::string_view> kEntityNames = {
+    "Allow", "Content-Base", "Content-Encoding", "Content-Language", "Content-Length",
+    "Content-Location", "Content-MD5", "Content-Range", "Content-Type", "ETag", "Expires",
+    "Last-Modified", "Accept-Ranges", "Content-Disposition", "Set-Cookie", "Status", "Location"};
+
+bool equal_upper(std::string_view wire, std::string_view upper) {
+    if (wire.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < wire.size(); ++i) {
+        char c = wire[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
+} // namespace
+
+TGeneralHeader::TGeneralHeader() : HeaderRecord(kGeneralNames) {}
+TRequestHeader::TRequestHeader() : HeaderRecord(kRequestNames) {}
+TResponseHeader::TResponseHeader() : HeaderRecord(kResponseNames) {}
+TEntityHeader::TEntityHeader() : HeaderRecord(kEntityNames) {}
+
+bool HeaderRecord::set_by_name(std::string_view upper_name, std::string value) {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (equal_upper(names_[i], upper_name)) {
+            values_[i] = std::move(value);
+            return true;
+        }
+    return false;
+}
+
+std::size_t HeaderRecord::index_of(std::string_view wire_name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == wire_name) return i;
+    throw std::logic_error("no header field " + std::string(wire_name));
+}
+
+std::string& HeaderRecord::operator[](std::string_view wire_name) { return values_[index_of(wire_name)]; }
+const std::string& HeaderRecord::operator[](std::string_view wire_name) const {
+    return values_[index_of(wire_name)];
+}
+
+void HeaderRecord::append_fields(std::string& out, std::size_t count) const {
+    for (std::size_t i = 0; i < names_.size() && i < count; ++i) {
+        if (values_[i].empty()) continue;
+        out.append(names_[i]);
+        out.append(": ");
+        out.append(values_[i]);
+        out.append("\r\n");
+    }
+}
+
+// ---- text helpers ----
+
+std::string upper_ascii(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return r;
+}
+
+std::string lower_ascii(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return r;
+}
+
+bool all_digits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::int64_t digits_value(std::string_view s) {
+    if (!all_digits(s)) return 0;
+    if (s.size() > 18) return INT64_MAX;
+    std::int64_t v = 0;
+    for (char c : s) v = v * 10 + (c - '0');
+    return v;
+}
+
+std::string address_text(std::uint32_t address) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&address);
+    return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
+           std::to_string(b[3]);
+}
+
+} // namespace vv::web
