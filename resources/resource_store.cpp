@@ -1,0 +1,267 @@
+#include "resources/resource_store.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "foundation/tesmon_standard_functions.h"
+#include "platform/file_lock.h"
+#include "platform/paths.h"
+
+namespace vv::resources {
+
+namespace {
+
+// The record's fields: offset and capacity (the field takes 1 + capacity bytes).
+struct Field {
+    std::size_t offset, capacity;
+};
+constexpr Field kType{0, 100}, kName{101, 100}, kConsolePicture{202, 150}, kWebPicture{353, 200},
+    kDescription{554, 250};
+// Reserved fields, written empty: 805 (200), 1006, 1107, 1208 (100 each).
+
+void put_field(std::string& record, Field field, std::string_view text, std::size_t keep) {
+    const std::size_t length = std::min({text.size(), field.capacity, keep});
+    record[field.offset] = static_cast<char>(static_cast<unsigned char>(length));
+    std::copy_n(text.data(), length, record.begin() + static_cast<std::ptrdiff_t>(field.offset + 1));
+}
+
+std::string get_field(std::string_view record, Field field) {
+    const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(record[field.offset]), field.capacity);
+    return std::string(record.substr(field.offset + 1, length));
+}
+
+std::string_view record_name_bytes(std::string_view record) {
+    const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(record[kName.offset]), kName.capacity);
+    return record.substr(kName.offset + 1, length);
+}
+
+// The list file's bytes, made empty on disk first when it is missing.
+std::string read_list_creating(const std::string& path) {
+    std::string bytes;
+    if (!platform::read_file_if_exists(path, bytes)) platform::write_file_atomic(path, "");
+    return bytes;
+}
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// Reads the whole decimal number `text` (digits only) into `value`.
+bool read_number(std::string_view text, int& value) {
+    if (text.empty() || text.size() > 6) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
+}
+
+bool conflicts_with_any(const std::vector<TimeItem>& items, DateTime start, DateTime end) {
+    return std::any_of(items.begin(), items.end(), [&](const TimeItem& item) {
+        return plausible_period(item) && periods_conflict(start, end, item.start, item.end);
+    });
+}
+
+} // namespace
+
+std::string encode_resource(const Resource& resource) {
+    std::string record(kRecordSize, '\0');
+    constexpr std::size_t all = kRecordSize;
+    put_field(record, kType, resource.type, all);
+    put_field(record, kName, resource.name, all);
+    put_field(record, kConsolePicture, resource.console_picture, all);
+    put_field(record, kWebPicture, resource.web_picture, all);
+    put_field(record, kDescription, resource.description, kDescriptionKept);
+    return record;
+}
+
+Resource decode_resource(std::string_view record) {
+    return Resource{get_field(record, kType), get_field(record, kName), get_field(record, kConsolePicture),
+                    get_field(record, kWebPicture), get_field(record, kDescription)};
+}
+
+std::vector<Resource> decode_resource_list(std::string_view bytes) {
+    std::vector<Resource> list;
+    for (std::size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize)
+        list.push_back(decode_resource(bytes.substr(at, kRecordSize)));
+    return list;
+}
+
+std::string ResourceStore::list_path() const {
+    return data_path(base_, "Data\\Resources\\DataBase\\ResourceMaster.dat");
+}
+std::string ResourceStore::working_path() const {
+    return data_path(base_, "Data\\Resources\\DataBase\\ResourceMaster.tmp");
+}
+std::string ResourceStore::backup_path() const {
+    return data_path(base_, "Data\\Resources\\DataBase\\ResourceMaster.001");
+}
+std::string ResourceStore::booking_folder() const { return data_path(base_, "Data\\Resources\\MonthlyData\\"); }
+
+std::vector<Resource> ResourceStore::list_resources() const {
+    std::string bytes;
+    if (!platform::read_file_if_exists(list_path(), bytes)) return {};
+    return decode_resource_list(bytes);
+}
+
+std::vector<std::string> ResourceStore::resource_names() const {
+    std::vector<std::string> names;
+    for (auto& resource : list_resources()) names.push_back(std::move(resource.name));
+    return names;
+}
+
+std::optional<Resource> ResourceStore::find_resource(const std::string& name) const {
+    for (auto& resource : list_resources())
+        if (resource.name == name) return std::move(resource);
+    return std::nullopt;
+}
+
+bool ResourceStore::save_resource(const Resource& resource, const AskOverwrite& ask) const {
+    const std::string old_list = read_list_creating(list_path());
+    const std::string record = encode_resource(resource);
+    const std::string_view name = record_name_bytes(record);
+
+    std::string working;
+    bool found = false, written = false;
+    for (std::size_t at = 0; at + kRecordSize <= old_list.size(); at += kRecordSize) {
+        const std::string_view old_record = std::string_view(old_list).substr(at, kRecordSize);
+        if (record_name_bytes(old_record) != name) {
+            working += old_record;
+            continue;
+        }
+        found = true;
+        if (!ask || ask(kOverwriteQuestion, kOverwriteCaption)) {
+            working += record;
+            written = true;
+        } else {
+            working += old_record;
+        }
+    }
+    if (!found) {
+        working += record;
+        written = true;
+    }
+
+    platform::write_file_atomic(working_path(), working);
+    platform::write_file_atomic(backup_path(), old_list);
+    platform::rename_replace(working_path(), list_path());
+    return written;
+}
+
+void ResourceStore::delete_resource(const std::string& name) const {
+    const std::string old_list = read_list_creating(list_path());
+    std::string working;
+    for (std::size_t at = 0; at + kRecordSize <= old_list.size(); at += kRecordSize) {
+        const std::string_view old_record = std::string_view(old_list).substr(at, kRecordSize);
+        if (record_name_bytes(old_record) != name) working += old_record;
+    }
+    platform::write_file_atomic(working_path(), working);
+    platform::rename_replace(working_path(), list_path());
+}
+
+std::string ResourceStore::booking_file_path(const std::string& name, int year, int month) const {
+    return booking_folder() + "r" + platform::component(name) + "_y" + std::to_string(year) + "_m" +
+           std::to_string(month);
+}
+
+std::vector<BookingFile> ResourceStore::booking_files(const std::string& name) const {
+    // The file system ignores letter case, so the resource's part of the
+    // name does too; the rest must be exactly "<year>_m<month>" (lock files
+    // and other strays beside the bookings are not booking files).
+    const std::string prefix = "r" + platform::component(name) + "_y";
+    std::vector<BookingFile> files;
+    for (const auto& entry : platform::list_folder(booking_folder())) {
+        if (entry.size() <= prefix.size() || !ascii_iequal(std::string_view(entry).substr(0, prefix.size()), prefix))
+            continue;
+        const std::string_view rest = std::string_view(entry).substr(prefix.size());
+        const auto m = rest.find("_m");
+        BookingFile file;
+        if (m == std::string_view::npos || !read_number(rest.substr(0, m), file.year) ||
+            !read_number(rest.substr(m + 2), file.month) || file.month < 1 || file.month > 12)
+            continue;
+        file.path = booking_folder() + entry;
+        files.push_back(std::move(file));
+    }
+    std::sort(files.begin(), files.end(), [](const BookingFile& a, const BookingFile& b) {
+        return a.year != b.year ? a.year < b.year : a.month < b.month;
+    });
+    return files;
+}
+
+std::vector<TimeItem> ResourceStore::load_bookings(const std::string& path) const { return load_time_items(path); }
+
+void ResourceStore::save_bookings(const std::string& path, const std::vector<TimeItem>& items) const {
+    save_time_items(path, items);
+}
+
+void ResourceStore::add_booking(const std::string& name, const std::string& signed_out_under,
+                                const std::string& notes, DateTime start, DateTime end) const {
+    const auto f = start.fields();
+    const std::string text = booking_text(signed_out_under, notes);
+    update_time_items(booking_file_path(name, f.year, f.month), [&](std::vector<TimeItem>& items) {
+        add_time_item(items, text, start, end);
+        return true;
+    });
+}
+
+BookingOutcome ResourceStore::add_booking_if_free(const std::string& name, const std::string& signed_out_under,
+                                                  const std::string& notes, DateTime start, DateTime end) const {
+    // One lock per resource covers all its month files; the month file's own
+    // lock (taken by update_time_items) keeps the console's cycles out too.
+    platform::FileLock resource_lock(booking_folder() + "r" + platform::component(name) + "_lock");
+    const auto f = start.fields();
+    for (const auto& file : booking_files(name))
+        if ((file.year != f.year || file.month != f.month) && conflicts_with_any(load_bookings(file.path), start, end))
+            return BookingOutcome::Conflict;
+
+    const std::string text = booking_text(signed_out_under, notes);
+    BookingOutcome outcome = BookingOutcome::Stored;
+    update_time_items(booking_file_path(name, f.year, f.month), [&](std::vector<TimeItem>& items) {
+        if (conflicts_with_any(items, start, end)) {
+            outcome = BookingOutcome::Conflict;
+            return false;
+        }
+        add_time_item(items, text, start, end);
+        return true;
+    });
+    return outcome;
+}
+
+bool ResourceStore::booked_now(const std::string& name, DateTime now) const {
+    const auto f = now.fields();
+    const auto items = load_bookings(booking_file_path(name, f.year, f.month));
+    return std::any_of(items.begin(), items.end(), [&](const TimeItem& item) {
+        return plausible_period(item) && at_or_before(item.start, now) && at_or_before(now, item.end);
+    });
+}
+
+std::string booking_text(std::string_view signed_out_under, std::string_view notes) {
+    auto clean = [](std::string_view value) {
+        std::string s(value);
+        std::replace(s.begin(), s.end(), kTagMark, '!');
+        return s;
+    };
+    return tagged_field("type", "resource1") + tagged_field("name", clean(signed_out_under)) +
+           tagged_field("notes", clean(notes));
+}
+
+std::string booking_name(std::string_view text) { return tagged_value("name", text); }
+std::string booking_notes(std::string_view text) { return tagged_value("notes", text); }
+
+bool plausible_date_time(DateTime d) {
+    // 1 January 0001 and 31 December 9999 in days from 30 December 1899.
+    return std::isfinite(d.days) && d.days >= -693593.0 && d.days < 2958466.0;
+}
+
+bool plausible_period(const TimeItem& item) { return plausible_date_time(item.start) && plausible_date_time(item.end); }
+
+bool periods_conflict(DateTime start, DateTime end, DateTime other_start, DateTime other_end) {
+    const bool before = at_or_before(start, other_start) && at_or_before(end, other_start);
+    const bool after = at_or_before(other_end, start) && at_or_before(other_end, end);
+    return !(before || after);
+}
+
+} // namespace vv::resources

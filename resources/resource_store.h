@@ -1,0 +1,141 @@
+#pragma once
+// The company resources' files.
+//
+// The resource list Data\Resources\DataBase\ResourceMaster.dat is a run of
+// fixed 1309-byte records without header or count; file order is list order
+// (the pages number resources 1, 2, 3 ... by it). Every field is a
+// length-prefixed text: one length byte, then `capacity` bytes of which the
+// first `length` count. Changes are built in ResourceMaster.tmp; the list
+// before the last save is kept as ResourceMaster.001.
+//
+// Bookings live in one time-item file per resource and month in
+// Data\Resources\MonthlyData\, named "r" + resource name + "_y" + year +
+// "_m" + month (1..12). The resource name enters the file name through the
+// path layer's component(), so a name holding "/" or "\" stays one file name.
+//
+// The store serves the resource pages program and the console alike; `Base`
+// says which folder the data paths start from.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/data_paths.h"
+#include "foundation/date_time.h"
+#include "foundation/time_items.h"
+
+namespace vv::resources {
+
+inline constexpr std::size_t kRecordSize = 1309;
+// The console keeps at most this many characters of a description.
+inline constexpr std::size_t kDescriptionKept = 249;
+
+struct Resource {
+    std::string type;            // "Meeting Room" ... or free text
+    std::string name;            // unique; the key of the record
+    std::string console_picture; // file name in Data\Resources\Images\ (resource3.BMP)
+    std::string web_picture;     // path from the install root (Data\Server\SvrRoot\Images\Resources\x.gif)
+    std::string description;     // free text, CR LF line breaks
+
+    friend bool operator==(const Resource&, const Resource&) = default;
+};
+
+// One record's bytes (fields cut to their capacities, the description to
+// kDescriptionKept, reserved fields empty, unused bytes zero).
+std::string encode_resource(const Resource& resource);
+// The record at the start of `record`, which holds at least kRecordSize
+// bytes. A length byte above its field's capacity is read as the capacity.
+Resource decode_resource(std::string_view record);
+// Every whole record of a list file's bytes; a partial record at the end
+// (a truncated file) is left out.
+std::vector<Resource> decode_resource_list(std::string_view bytes);
+
+// The question asked before a stored record of the same name is replaced:
+// called with the question text and the window caption; true means replace.
+using AskOverwrite = std::function<bool(const std::string& text, const std::string& caption)>;
+inline constexpr const char* kOverwriteQuestion = "\r\nA resource with the same name already exists, overwrite? ";
+inline constexpr const char* kOverwriteCaption = "Overwrite?";
+
+// A booking file of one resource: its month and path.
+struct BookingFile {
+    int year = 0, month = 0;
+    std::string path;
+};
+
+// What happened to a booking offered with add_booking_if_free.
+enum class BookingOutcome { Stored, Conflict };
+
+class ResourceStore {
+public:
+    explicit ResourceStore(Base base) : base_(base) {}
+
+    std::string list_path() const;    // ...\ResourceMaster.dat
+    std::string working_path() const; // ...\ResourceMaster.tmp
+    std::string backup_path() const;  // ...\ResourceMaster.001
+    std::string booking_folder() const;
+
+    // All records in file order; a missing file gives an empty list.
+    std::vector<Resource> list_resources() const;
+    std::vector<std::string> resource_names() const;
+    // The first record of that name (names compared byte for byte).
+    std::optional<Resource> find_resource(const std::string& name) const;
+
+    // Writes `resource` in place of every record of its name, or at the end
+    // when there is none. With `ask` set, each stored record of that name is
+    // replaced only when `ask` says yes (otherwise it is written back as it
+    // was, and the result is false); without `ask` it is replaced silently.
+    // Returns whether the record was written. The list before the change is
+    // kept as ResourceMaster.001 in every case. Raises EInOutError (the list
+    // then stays as it was).
+    bool save_resource(const Resource& resource, const AskOverwrite& ask = {}) const;
+    // Removes every record of that name. No backup is kept; the resource's
+    // booking files stay. Raises EInOutError.
+    void delete_resource(const std::string& name) const;
+
+    std::string booking_file_path(const std::string& name, int year, int month) const;
+    // Every booking file of the resource, in month order.
+    std::vector<BookingFile> booking_files(const std::string& name) const;
+    // Items of a booking file in file order (none when it is missing), and
+    // the whole-file replacement. Raise EInOutError.
+    std::vector<TimeItem> load_bookings(const std::string& path) const;
+    void save_bookings(const std::string& path, const std::vector<TimeItem>& items) const;
+
+    // Appends a booking to the file of the start's month, under that file's
+    // lock. A negative start or end is refused with std::invalid_argument.
+    void add_booking(const std::string& name, const std::string& signed_out_under, const std::string& notes,
+                     DateTime start, DateTime end) const;
+    // As add_booking, but only when the period conflicts with no booking of
+    // the resource in any of its files; the check and the store happen under
+    // the resource's booking lock, so two offers cannot both win.
+    BookingOutcome add_booking_if_free(const std::string& name, const std::string& signed_out_under,
+                                       const std::string& notes, DateTime start, DateTime end) const;
+
+    // Whether the file of now's month holds a booking with start <= now <= end
+    // (compared to the second). Raises EInOutError for an unreadable file.
+    bool booked_now(const std::string& name, DateTime now) const;
+
+private:
+    Base base_;
+};
+
+// The text of a booking: 0xA1 "type" 0xA1 "resource1" 0xA1 "name" 0xA1
+// signed-out-under 0xA1 "notes" 0xA1 notes. A 0xA1 byte inside a value would
+// end it early when read back, so it is replaced by "!".
+std::string booking_text(std::string_view signed_out_under, std::string_view notes);
+// Its two fields.
+std::string booking_name(std::string_view text);
+std::string booking_notes(std::string_view text);
+
+// A date-time the calendar can show (years 1 to 9999). Booking files are
+// read from disk as they are; an item outside this range takes part in no
+// check and no view.
+bool plausible_date_time(DateTime d);
+bool plausible_period(const TimeItem& item);
+
+// Two periods conflict unless one ends at or before the other starts
+// (to the second): touching periods do not conflict.
+bool periods_conflict(DateTime start, DateTime end, DateTime other_start, DateTime other_end);
+
+} // namespace vv::resources

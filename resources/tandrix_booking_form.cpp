@@ -1,0 +1,156 @@
+// The four-step booking form: its date pickers and time lists, reading the
+// period from the form, storing the booking of the last step, and the
+// summary shown after it.
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+#include "cgi/cgi_request.h"
+#include "cgi/escape.h"
+#include "cgi/tesmon_webstandard_calander.h"
+#include "cgi/tesmon_webstandard_timeselect.h"
+#include "foundation/tesmon_standard_functions.h"
+#include "platform/io_error.h"
+#include "resources/tandrix_pages.h"
+
+namespace vv::tandrix {
+
+namespace {
+
+std::string field(const char* name) { return cgi::form_field(name, cgi::form_text); }
+
+// The date and time the form sends under `prefix` ("frm_from", "frm_to"):
+// day, month counted from 0, year, hour number 1..24, minutes.
+std::optional<DateTime> form_date_time(const std::string& prefix) {
+    const std::int64_t day = int_from_text(field((prefix + "dated").c_str()));
+    const std::int64_t month = std::int64_t{int_from_text(field((prefix + "datem").c_str()))} + 1;
+    const std::int64_t year = int_from_text(field((prefix + "datey").c_str()));
+    const std::int64_t hour = std::int64_t{int_from_text(field((prefix + "timeh").c_str()))} - 1;
+    const std::int64_t minute = int_from_text(field((prefix + "timem").c_str()));
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+        minute < 0 || minute > 59)
+        return std::nullopt;
+    if (!valid_date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day))) return std::nullopt;
+    return DateTime::from_fields({static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
+                                  static_cast<int>(hour), static_cast<int>(minute), 0, 0});
+}
+
+// A submitted value as it may be stored: the tag mark 0xA1 would end the
+// value early when read back.
+std::string storable(std::string value) {
+    std::replace(value.begin(), value.end(), kTagMark, '!');
+    return value;
+}
+
+std::string refusal(BookingResult result) {
+    switch (result) {
+    case BookingResult::Conflict:
+        return "This resource is already booked for part of that time. Please choose another time.";
+    case BookingResult::NoResource:
+        return "The resource was not found in the resource list.";
+    case BookingResult::BadTime:
+        return "The start or the end is not a real date and time.";
+    case BookingResult::EndsBeforeStart:
+        return "The booking ends before it starts.";
+    case BookingResult::NotWritten:
+        return "The booking file could not be written.";
+    case BookingResult::NotTried:
+    case BookingResult::Stored:
+        break;
+    }
+    return "";
+}
+
+std::string confirmation_row(const std::string& label, const std::string& value_html) {
+    return "<tr valign=top><td align=right><span class=\"color_style1\"><nobr>" + label +
+           "</nobr></span></td><td width=4></td><td><span class=\"color_style2\">" + value_html + "</span></td></tr>";
+}
+
+cgi::Ttesmon_webstandard_calander picker(const Run& run, const std::string& name) {
+    cgi::CalDataRec data;
+    data.date = run.now;
+    data.name = data.id = name;
+    cgi::CalColRec colours;
+    colours.border_colour = colours.header_border_colour = colours.outside_background = 0x000000;
+    colours.header_background = 0x800000;                                  // navy
+    colours.weekday_background = colours.day_number_background = 0xC0C0C0; // silver
+    colours.day_background = 0xFFFFFF;
+    colours.selected_colour = 0xFFCCCC; // red 204, green 204, blue 255
+    colours.mark_selected_day = true;
+    colours.collapse_borders = true;
+    colours.show_cell_borders = false;
+    return cgi::Ttesmon_webstandard_calander({}, data, colours);
+}
+
+cgi::JScriptCalData picker_options(const std::string& name) {
+    cgi::JScriptCalData options;
+    options.name = name;
+    options.date_variable = name + "Date";
+    options.on_change = "onCalChange";
+    return options;
+}
+
+cgi::Ttesmon_webstandard_timeselect time_list(const std::string& id) {
+    cgi::TimeSelRec settings;
+    settings.id = id;
+    settings.on_change = "onTSChange";
+    return cgi::Ttesmon_webstandard_timeselect(settings);
+}
+
+} // namespace
+
+BookingForm read_booking_form(const Run& run) {
+    BookingForm form;
+    form.position = resource_position(run, field("frm_resource_name"));
+    form.signed_out_under = storable(field("frm_resource_signoutunder"));
+    form.notes = storable(field("frm_resource_notes"));
+    form.start = form_date_time("frm_from");
+    form.end = form_date_time("frm_to");
+    return form;
+}
+
+BookingResult store_booking(const Run& run, const BookingForm& form) {
+    if (!form.position) return BookingResult::NoResource;
+    if (!form.start || !form.end) return BookingResult::BadTime;
+    if (!at_or_before(*form.start, *form.end)) return BookingResult::EndsBeforeStart;
+    try {
+        const auto outcome = run.store.add_booking_if_free(run.resources[*form.position].name, form.signed_out_under,
+                                                           form.notes, *form.start, *form.end);
+        return outcome == resources::BookingOutcome::Stored ? BookingResult::Stored : BookingResult::Conflict;
+    } catch (const EInOutError&) {
+        return BookingResult::NotWritten;
+    } catch (const std::invalid_argument&) { // a period before the calendar's origin
+        return BookingResult::BadTime;
+    }
+}
+
+std::string booking_confirmation(const Run& run, const BookingForm& form, BookingResult result) {
+    if (result == BookingResult::NotTried) {
+        if (!form.position) result = BookingResult::NoResource;
+        else if (!form.start || !form.end) result = BookingResult::BadTime;
+    }
+    if (const std::string why = refusal(result); !why.empty())
+        return "<div class=\"vv-note\"><b>The booking was not made.</b> " + why + "</div>";
+
+    return "<table width=100%>" +
+           confirmation_row("Resource :", cgi::html_escape(run.resources[*form.position].name)) +
+           confirmation_row("Signout Under Name :", cgi::html_escape(form.signed_out_under)) +
+           confirmation_row("Notes :", cgi::html_escape_lines(form.notes)) +
+           confirmation_row("Starting At :", event_date_time_text(*form.start)) +
+           confirmation_row("Ending At :", event_date_time_text(*form.end)) + "</table>";
+}
+
+std::string date_picker(const Run& run, const std::string& name) {
+    auto calendar = picker(run, name);
+    return calendar.picker_html(picker_options(name));
+}
+
+std::string date_picker_data(const Run& run, const std::string& name) { return picker(run, name).picker_data(); }
+
+std::string date_picker_scripts(const Run& run) { return picker(run, "cal1").picker_script(picker_options("cal1")); }
+
+std::string time_select(const std::string& id) { return time_list(id).list_html(); }
+std::string time_select_data(const std::string& id) { return time_list(id).data_script(); }
+std::string time_select_scripts() { return time_list("ts1").script(); }
+
+} // namespace vv::tandrix

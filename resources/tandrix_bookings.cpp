@@ -1,0 +1,211 @@
+// The bookings pages: the month calendar of one resource's bookings, the
+// details of one booking, and the script block with every booking period of
+// a resource (the booking form checks a new period against it).
+#include <cstdio>
+
+#include "cgi/cgi_request.h"
+#include "cgi/escape.h"
+#include "cgi/tesmon_webstandard_calander.h"
+#include "foundation/tesmon_standard_functions.h"
+#include "platform/io_error.h"
+#include "resources/tandrix_pages.h"
+
+namespace vv::tandrix {
+
+namespace {
+
+// The month view shows at most this many bookings of a month file.
+constexpr std::size_t kMonthViewBookings = 301;
+
+struct Month {
+    int year, month;
+};
+
+// The month named by frm_month and frm_year; the current month when they
+// are absent or not a month of the calendar.
+Month shown_month(const Run& run) {
+    const auto now = run.now.fields();
+    const std::string month_text = cgi::form_field("frm_month", cgi::form_text);
+    const int month = int_from_text(month_text), year = int_from_text(cgi::form_field("frm_year", cgi::form_text));
+    if (month_text.empty() || month < 1 || month > 12 || year < 1 || year > 9999) return {now.year, now.month};
+    return {year, month};
+}
+
+// "9:05am", "12:00pm".
+std::string clock_text(DateTime d) {
+    const auto f = d.fields();
+    const int hour = f.hour == 0 ? 12 : f.hour > 12 ? f.hour - 12 : f.hour;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%d:%02d%s", hour, f.minute, f.hour < 12 ? "am" : "pm");
+    return buf;
+}
+
+// "July 04, 2003 09:05:00", a form every browser's Date reads.
+std::string script_date_text(DateTime d) {
+    const auto f = d.fields();
+    char buf[80];
+    std::snprintf(buf, sizeof buf, " %02d, %04d %02d:%02d:%02d", f.day, f.year, f.hour, f.minute, f.second);
+    return month_name_of(f.month) + buf;
+}
+
+struct Entry {
+    const TimeItem* item;
+    std::size_t position; // in the month file
+};
+
+// Orders by start: n - 1 passes over the list, each swapping neighbours
+// when the later one starts at or before the earlier one.
+void order_by_start(std::vector<Entry>& entries) {
+    for (std::size_t pass = 1; pass < entries.size(); ++pass)
+        for (std::size_t j = 1; j < entries.size(); ++j)
+            if (at_or_before(entries[j].item->start, entries[j - 1].item->start)) std::swap(entries[j], entries[j - 1]);
+}
+
+std::string month_calendar(Month month, const std::array<std::string, 31>& cells) {
+    cgi::CalLinkRec links;
+    links.day_content = cells;
+    links.previous_target = "javascript:prevMonth();";
+    links.next_target = "javascript:nextMonth();";
+    links.previous_caption = "<img border=0 src=\"../Images/System/System_cal_arrow_big_left.gif\">";
+    links.next_caption = "<img border=0 src=\"../Images/System/System_cal_arrow_big_right.gif\">";
+    links.month_action = links.year_action = "javascript:loadMonthYear();";
+
+    cgi::CalDataRec data;
+    data.date = DateTime::from_date(month.year, month.month, 1);
+    data.name = data.id = "compcal";
+
+    cgi::CalColRec colours;
+    colours.border_colour = colours.header_border_colour = colours.outside_background = 0x000000;
+    colours.header_background = 0x800000;                                  // navy
+    colours.weekday_background = colours.day_number_background = 0xC0C0C0; // silver
+    colours.day_background = 0xFFFFFF;
+    colours.selected_colour = 0xFFCCCC; // red 204, green 204, blue 255
+    colours.mark_selected_day = false;
+    colours.width = 2000;
+    colours.width_text = "95%";
+    colours.height = 340;
+    colours.height_text = "85%";
+    colours.collapse_borders = true;
+    colours.show_cell_borders = false;
+    colours.numbered_cells = true;
+    colours.cell_style = "text-align:left;vertical-align:top;font-size:11;";
+
+    cgi::Ttesmon_webstandard_calander calendar(links, data, colours);
+    calendar.weekday_names = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    return calendar.calendar_html();
+}
+
+std::string detail_row(const std::string& label, const std::string& value_html) {
+    return "<tr valign=top><td class=\"line_bottom\" align=right width=1%><span class=\"color_style1\"><nobr>" + label +
+           "</nobr></span></td><td class=\"line_bottom\"><span class=\"color_style2\">" + value_html +
+           "</span></td></tr>";
+}
+
+std::string note(const std::string& text) { return "<p class=\"color_style1\">" + text + "</p>"; }
+
+} // namespace
+
+std::string resource_calendar(const Run& run) {
+    const Month month = shown_month(run);
+    std::array<std::string, 31> cells;
+
+    // The resource: frm_resourceindex, the first one when that is absent or 0.
+    const std::string index_text = cgi::form_field("frm_resourceindex", cgi::form_text);
+    const auto position = int_from_text(index_text) == 0 ? resource_position(run, "1")
+                                                         : resource_position(run, index_text);
+    std::vector<TimeItem> items;
+    std::string problem;
+    if (position) {
+        try {
+            items = run.store.load_bookings(
+                run.store.booking_file_path(run.resources[*position].name, month.year, month.month));
+        } catch (const EInOutError&) {
+            problem = note("The bookings of this month could not be read.");
+        }
+    }
+    if (items.size() > kMonthViewBookings) items.resize(kMonthViewBookings);
+
+    std::vector<Entry> entries;
+    entries.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (resources::plausible_period(items[i])) entries.push_back({&items[i], i});
+    order_by_start(entries);
+
+    for (const auto& entry : entries) {
+        const auto start = entry.item->start.fields();
+        if (start.year != month.year || start.month != month.month || start.day < 1 || start.day > 31) continue;
+        cells[static_cast<std::size_t>(start.day - 1)] +=
+            "<table cellspacing=2 cellpadding=0 width=100%><tr><td style=\"font-size:11;\"><a "
+            "href=\"javascript:showBooking(" +
+            std::to_string(entry.position) + ");\"><nobr>" + clock_text(entry.item->start) + " - " +
+            clock_text(entry.item->end) + "</nobr></a></td></tr></table>";
+    }
+    for (auto& cell : cells)
+        cell = cell.empty() ? "&nbsp;"
+                            : "<span style=\"width:100%;height:100%;overflow-y:auto;text-overflow:ellipsis;overflow-x:"
+                              "hidden;position:absolute;clip: rect(0px 100% 100% 0px)\">" +
+                                  cell + "</span>";
+    return problem + month_calendar(month, cells);
+}
+
+std::string booking_details(const Run& run) {
+    const auto position = resource_position(run, cgi::form_field("frm_resourceindex", cgi::form_text));
+    if (!position) return "";
+    const std::string month_text = cgi::form_field("frm_month", cgi::form_text);
+    const int month = int_from_text(month_text), year = int_from_text(cgi::form_field("frm_year", cgi::form_text));
+    if (month < 1 || month > 12 || year < 1 || year > 9999) return "";
+
+    const auto& resource = run.resources[*position];
+    std::vector<TimeItem> items;
+    try {
+        items = run.store.load_bookings(run.store.booking_file_path(resource.name, year, month));
+    } catch (const EInOutError&) {
+        return note("The bookings of this month could not be read.");
+    }
+    if (items.empty()) return "";
+    const std::int32_t index = int_from_text(cgi::form_field("frm_bookingindex", cgi::form_text));
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return note("There is no such booking.");
+    const TimeItem& booking = items[static_cast<std::size_t>(index)];
+    if (!resources::plausible_period(booking)) return note("There is no such booking.");
+
+    std::string html = "<table width=95% cellspacing=0 cellpadding=4>";
+    html += "<tr><td colspan=2 class=\"line_top_bottom color_style1\"><img "
+            "src=\"../Images/System/System_schedule_other_1.gif\" border=0 align=absmiddle>&nbsp;<b>" +
+            cgi::html_escape(resource.name + " Booking") + "</b></td></tr>";
+    html += detail_row("Start Time :", date_time_text(booking.start));
+    html += detail_row("End Time :", date_time_text(booking.end));
+    if (const auto name = resources::booking_name(booking.text); !name.empty())
+        html += detail_row("Signed Out Under : ", cgi::html_escape_lines(name));
+    if (const auto notes = resources::booking_notes(booking.text); !notes.empty())
+        html += detail_row("Notes : ", cgi::html_escape_lines(notes));
+    html += "<tr><td colspan=2 class=\"line_top color_style2\"><a class=\"black_link\" "
+            "href=\"javascript:history.go(-1);\"><img "
+            "src=\"../Images/System/System_empdir_arrow_left_transparent.gif\" border=0 "
+            "align=absmiddle>&nbsp;<b>Back</b></a></td></tr></table>";
+    return html;
+}
+
+std::string booking_data(const Run& run) {
+    std::string js = "<SCRIPT LANGUAGE=\"JavaScript\">\n<!--\nbookingStartArray = new Array;\nbookingEndArray = new Array;\n";
+    std::size_t k = 0;
+    if (const auto position = resource_position(run, cgi::form_field("frm_resource_name", cgi::form_text))) {
+        for (const auto& file : run.store.booking_files(run.resources[*position].name)) {
+            std::vector<TimeItem> items;
+            try {
+                items = run.store.load_bookings(file.path);
+            } catch (const EInOutError&) {
+                continue; // a damaged file: storing checks it again and refuses
+            }
+            for (const auto& item : items) {
+                if (!resources::plausible_period(item)) continue;
+                ++k;
+                js += "bookingStartArray[" + std::to_string(k) + "]=new Date(\"" + script_date_text(item.start) +
+                      "\");\n";
+                js += "bookingEndArray[" + std::to_string(k) + "]=new Date(\"" + script_date_text(item.end) + "\");\n";
+            }
+        }
+    }
+    return js + "var bookingCount = " + std::to_string(k) + ";\n//--></SCRIPT>";
+}
+
+} // namespace vv::tandrix
