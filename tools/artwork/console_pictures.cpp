@@ -1,0 +1,4 @@
+#include "pictures.h"
+namespace artwork {
+void console_pictures(Writer&) {}
+}
