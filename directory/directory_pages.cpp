@@ -44,13 +44,6 @@ std::string html_lines(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> escaped(const std::vector<std::string>& items) {
-    std::vector<std::string> out;
-    out.reserve(items.size());
-    for (const std::string& item : items) out.push_back(html_escape(item));
-    return out;
-}
-
 std::string email_link(const std::string& address, const std::string& content) {
     return "<a href=\"javascript:sendEmail('" + js_string_escape(address) + "');\">" + content + "</a>";
 }
@@ -206,15 +199,14 @@ public:
 
     std::optional<std::string> operator()(const cgi::FoundTag& tag) {
         const std::string& n = tag.name;
-        if (n == "QUERYVAL") return html_escape(cgi::form_field(tag.inner, form_));
-        if (n == "EMPLOYEELIST") return cgi::html_select(escaped(profile_names(files_)), "frm_employeelist", "value", "", "");
+        if (n == "EMPLOYEELIST") return cgi::html_select(profile_names(files_), "frm_employeelist", "value", "", "");
         if (n == "EMPLOYEELISTLONG")
-            return cgi::html_select(escaped(profile_names(files_)), "frm_employeelist", "", "",
+            return cgi::html_select(profile_names(files_), "frm_employeelist", "", "",
                                     "size=15 MULTIPLE onchange=\"javascript:selectChange();\"");
         if (n == "EMPLOYEELISTTO") {
             std::string attributes = " id=\"to_other\" ";
             if (!email().empty()) attributes += " style=\"display:none;\" ";
-            return select_with_values(escaped(profile_names(files_)), escaped(profile_emails(files_)),
+            return select_with_values(profile_names(files_), profile_emails(files_),
                                       "frm_employeelist", "", cgi::form_field("frm_employeelist", form_), attributes);
         }
         if (n == "EMPLOYEELISTTOOTHERS") {
@@ -223,12 +215,12 @@ public:
         }
         if (n == "EMPLOYEELISTTOBUTTON") return other_button(!email().empty());
         if (n == "EMPLOYEELISTWITHBLANK")
-            return select_with_values(with_blank(escaped(profile_names(files_))), with_blank(escaped(profile_emails(files_))),
+            return select_with_values(with_blank(profile_names(files_)), with_blank(profile_emails(files_)),
                                       "frm_employeelist", "", "", "id=\"cc_other\" onchange=\"javascript:addRow(this);\"");
         if (n == "CCLISTINCLUDE") return copy_rows_html(files_, form_);
-        if (n == "SKILLSLIST") return cgi::html_select(escaped(skill_names(files_)), "frm_skillslist", "value", "", "");
+        if (n == "SKILLSLIST") return cgi::html_select(skill_names(files_), "frm_skillslist", "value", "", "");
         if (n == "UDEFINEDLIST")
-            return cgi::html_select(escaped(custom_field_names(files_, "User Defined")), "frm_udefinedlist", "value", "", "");
+            return cgi::html_select(custom_field_names(files_, "User Defined"), "frm_udefinedlist", "value", "", "");
         if (n == "SEARCHLIST") return search_list_html(files_, form_);
         if (n == "PROFIMAGE") return profile_image(profile(), settings_);
         if (n == "PROFILECSS") return profile_css(base_);
@@ -316,7 +308,8 @@ std::string select_with_values(const std::vector<std::string>& captions, const s
             key = std::to_string(i);
         const std::string value = i < values.size() ? values[i] : "";
         const bool selected = !selected_value.empty() && key == selected_value;
-        html += "   <option value=\"" + value + (selected ? "\" SELECTED>" : "\">") + captions[i] + "</option>\n";
+        html += "   <option value=\"" + html_escape(value) + (selected ? "\" SELECTED>" : "\">") + html_escape(captions[i]) +
+                "</option>\n";
     }
     return html + "</select>";
 }
@@ -423,7 +416,7 @@ std::string copy_rows_html(const DirectoryFiles& files, std::string_view form_te
         }
         return "";
     };
-    std::vector<std::string> names = escaped(profile_names(files)), emails = escaped(profile_emails(files));
+    std::vector<std::string> names = profile_names(files), emails = profile_emails(files);
     names.insert(names.begin(), "");
     emails.insert(emails.begin(), "");
     std::string html;

@@ -24,7 +24,7 @@ PageChoice choose_page(std::string_view page);
 
 // html_select with option values taken from `values` at the same position;
 // captions and the compared key come from `captions` as html_select computes
-// them. Captions and values are used as given (callers escape them).
+// them. Captions and values are escaped for HTML, as html_select does.
 std::string select_with_values(const std::vector<std::string>& captions, const std::vector<std::string>& values,
                                std::string_view field_name, std::string_view value_mode,
                                std::string_view selected_value, std::string_view attributes);

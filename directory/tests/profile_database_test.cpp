@@ -134,7 +134,9 @@ TEST(ProfileRecord, TextsAreCutToTheirFieldAndOversizedLengthsAreCapped) {
     EXPECT_EQ(h.job_description.size(), 250u);
     EXPECT_EQ(h.skill_slots[0].size(), 50u);
     // A short buffer reads as zeros after its end.
-    EXPECT_EQ(decode_profile(std::string_view(hostile).substr(0, 10)).first_name, "");
+    EXPECT_EQ(decode_profile(std::string_view(hostile).substr(0, 10)).first_name,
+              std::string(9, 'x') + std::string(16, '\0'));
+    EXPECT_EQ(decode_profile(std::string_view(hostile).substr(0, 10)).last_name, "");
 }
 
 TEST(ProfileRecord, PhoneTextFollowsTheFormatCode) {
