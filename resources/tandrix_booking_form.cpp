@@ -53,7 +53,7 @@ std::string refusal(BookingResult result) {
     case BookingResult::EndsBeforeStart:
         return "The booking ends before it starts.";
     case BookingResult::NotWritten:
-        return "The booking file could not be written.";
+        return "The booking files of this resource could not be read or written.";
     case BookingResult::NotTried:
     case BookingResult::Stored:
         break;

@@ -1,0 +1,236 @@
+// Page scripts of the company resources: the resource list, month
+// navigation of the bookings calendar, and the steps of the booking form.
+
+// Bytes written as %XX (and "+" for a space) back to text; the bytes are
+// Windows-1252, as the pages are.
+function vvDecode(text) {
+  var bytes = [];
+  for (var i = 0; i < text.length; i++) {
+    var c = text.charAt(i);
+    if (c == "%" && /^[0-9A-Fa-f]{2}$/.test(text.substr(i + 1, 2))) {
+      bytes.push(parseInt(text.substr(i + 1, 2), 16));
+      i += 2;
+    } else if (c == "+") {
+      bytes.push(32);
+    } else {
+      bytes.push(text.charCodeAt(i) & 255);
+    }
+  }
+  return new TextDecoder("windows-1252").decode(new Uint8Array(bytes));
+}
+
+function vvField(name) { return document.getElementsByName(name)[0]; }
+
+function vvSet(name, value) {
+  var field = vvField(name);
+  if (field) field.value = value;
+}
+
+// Sends `fields` to `action` as a form would.
+function vvPost(action, fields) {
+  var form = document.createElement("form");
+  form.method = "post";
+  form.action = action;
+  form.acceptCharset = "windows-1252";
+  for (var name in fields) {
+    var input = document.createElement("input");
+    input.type = "hidden";
+    input.name = name;
+    input.value = fields[name];
+    form.appendChild(input);
+  }
+  document.body.appendChild(form);
+  form.submit();
+}
+
+// Puts the values carried from the earlier steps into their fields.
+function vvRestoreFields() {
+  var fields = document.querySelectorAll("[data-q]");
+  for (var i = 0; i < fields.length; i++) fields[i].value = vvDecode(fields[i].getAttribute("data-q"));
+}
+
+// ---- the resource list ----
+
+var vvPicked = 0;
+
+function selectResource(n) {
+  if (typeof resourceArray == "undefined" || resourceArray[n + "Name"] === undefined) return;
+  var old = document.getElementById("resourcetable" + vvPicked);
+  if (old) old.className = "";
+  var row = document.getElementById("resourcetable" + n);
+  if (row) row.className = "vv-picked";
+  vvPicked = n;
+  document.getElementById("vv-res-name").textContent = resourceArray[n + "Name"];
+  // The state is the page's own markup; name and description are text.
+  document.getElementById("vv-res-status").innerHTML = resourceArray[n + "Status"];
+  document.getElementById("vv-res-desc").textContent = vvDecode(resourceArray[n + "Desc"]);
+  document.getElementById("vv-res-buttons").style.display = "";
+}
+
+function vvStartList() { selectResource(1); }
+
+function vvViewBookings() { vvPost("tandrix.exe?page=bookings", { frm_resourceindex: vvPicked }); }
+
+function vvBookResource() { vvPost("tandrix.exe?page=nrb1", { frm_resourceindex: vvPicked }); }
+
+// ---- the bookings calendar ----
+
+function vvShownMonth() {
+  var lists = document.getElementById("compcal").getElementsByTagName("select");
+  return { month: parseInt(lists[0].value, 10), year: parseInt(lists[1].value, 10) };
+}
+
+function vvShownResource() {
+  var list = vvField("frm_resource_name");
+  return list ? list.value : "";
+}
+
+function vvLoadMonth(month, year) {
+  vvPost("tandrix.exe?page=bookings", { frm_resourceindex: vvShownResource(), frm_month: month, frm_year: year });
+}
+
+function loadMonthYear() {
+  var s = vvShownMonth();
+  vvLoadMonth(s.month, s.year);
+}
+
+function nextMonth() {
+  var s = vvShownMonth();
+  if (s.month == 12) vvLoadMonth(1, s.year + 1); else vvLoadMonth(s.month + 1, s.year);
+}
+
+function prevMonth() {
+  var s = vvShownMonth();
+  if (s.month == 1) vvLoadMonth(12, s.year - 1); else vvLoadMonth(s.month - 1, s.year);
+}
+
+function showBooking(i) {
+  var s = vvShownMonth();
+  vvPost("tandrix.exe?page=details",
+         { frm_resourceindex: vvShownResource(), frm_month: s.month, frm_year: s.year, frm_bookingindex: i });
+}
+
+// ---- booking a resource ----
+
+var vvMonths = ["January", "February", "March", "April", "May", "June", "July",
+                "August", "September", "October", "November", "December"];
+
+// The start ("frm_from") or end ("frm_to") carried in the form, or null
+// while part of it is missing. The hour fields hold the hour plus one.
+function vvFormDate(prefix) {
+  var names = ["dated", "datem", "datey", "timeh", "timem"], v = [];
+  for (var i = 0; i < names.length; i++) {
+    var field = vvField(prefix + names[i]);
+    if (!field || field.value === "") return null;
+    v.push(parseInt(field.value, 10));
+  }
+  return new Date(v[2], v[1], v[0], v[3] - 1, v[4], 0);
+}
+
+function vvDateText(d) {
+  var h = d.getHours(), m = d.getMinutes();
+  return vvMonths[d.getMonth()] + " " + d.getDate() + ", " + d.getFullYear() + " at " +
+         (h == 0 ? 12 : h > 12 ? h - 12 : h) + ":" + (m < 10 ? "0" : "") + m + (h < 12 ? " am" : " pm");
+}
+
+// Whether the period meets a booking of the resource (bookingStartArray and
+// bookingEndArray, from 1 to bookingCount). Touching periods are free.
+function vvPeriodTaken(start, end) {
+  if (typeof bookingCount == "undefined") return false;
+  for (var k = 1; k <= bookingCount; k++) {
+    var s = bookingStartArray[k], e = bookingEndArray[k];
+    var free = (start <= s && end <= s) || (e <= start && e <= end);
+    if (!free) return true;
+  }
+  return false;
+}
+
+function vvSay(text) {
+  var note = document.getElementById("vv-when-note");
+  if (note) {
+    note.textContent = text;
+    note.style.display = text ? "" : "none";
+  }
+}
+
+// The form goes on only with a whole period that ends after it starts and
+// meets no other booking of the resource.
+function vvCheckPeriod() {
+  var start = vvFormDate("frm_from"), end = vvFormDate("frm_to"), problem = "";
+  if (!start) problem = "Please pick the day and the time the booking starts.";
+  else if (!end) problem = "Please pick the day and the time the booking ends.";
+  else if (end < start) problem = "The booking ends before it starts.";
+  else if (vvPeriodTaken(start, end))
+    problem = "This resource is already booked for part of that time. Please choose another time.";
+  vvSay(problem);
+  return problem === "";
+}
+
+function vvShowPeriod() {
+  var start = vvFormDate("frm_from"), end = vvFormDate("frm_to"), text = document.getElementById("vv-period-text");
+  if (text && start && end) text.textContent = "From " + vvDateText(start) + " until " + vvDateText(end) + ".";
+  vvCheckPeriod();
+}
+
+function vvShowChoice() {
+  var parts = [["frm_from", "vv-from-text", "cal1Date"], ["frm_to", "vv-to-text", "cal2Date"]];
+  for (var i = 0; i < parts.length; i++) {
+    var text = document.getElementById(parts[i][1]), d = vvFormDate(parts[i][0]);
+    if (!text) continue;
+    if (d) text.textContent = vvDateText(d);
+    else if (vvField(parts[i][0] + "dated").value !== "")
+      text.textContent = vvMonths[parseInt(vvField(parts[i][0] + "datem").value, 10)] + " " +
+                         vvField(parts[i][0] + "dated").value + ", " + vvField(parts[i][0] + "datey").value +
+                         " (pick a time)";
+  }
+}
+
+// Called by the date pickers after a day is picked.
+function onCalChange(cal) {
+  var date = window[cal.id + "Date"], prefix = cal.id == "cal2" ? "frm_todate" : "frm_fromdate";
+  vvSet(prefix + "d", date.getDate());
+  vvSet(prefix + "m", date.getMonth());
+  vvSet(prefix + "y", date.getFullYear());
+  vvShowChoice();
+}
+
+// Called by the time lists after a time is picked.
+function onTSChange(list) {
+  var prefix = list.id == "ts2" ? "frm_totime" : "frm_fromtime";
+  vvSet(prefix + "h", window[list.id + "Hour"]);
+  vvSet(prefix + "m", window[list.id + "Min"]);
+  vvShowChoice();
+}
+
+// Starts the pickers on the days carried in the form (today when none) and
+// scrolls the time lists to nine o'clock.
+function vvStartPickers() {
+  var pickers = [["cal1", "frm_fromdate"], ["cal2", "frm_todate"]];
+  for (var i = 0; i < pickers.length; i++) {
+    var cal = document.getElementById(pickers[i][0]);
+    if (!cal) continue;
+    var d = vvField(pickers[i][1] + "d"), m = vvField(pickers[i][1] + "m"), y = vvField(pickers[i][1] + "y");
+    var date = new Date();
+    if (d.value !== "" && m.value !== "" && y.value !== "")
+      date = new Date(parseInt(y.value, 10), parseInt(m.value, 10), parseInt(d.value, 10));
+    window[cal.id + "Date"] = date;
+    var lists = cal.getElementsByTagName("select");
+    lists[0].selectedIndex = date.getMonth();
+    calSetYearList(lists[1], date.getFullYear());
+    setCalMonthYear(cal);
+    onCalChange(cal);
+  }
+  var times = ["ts1", "ts2"];
+  for (var j = 0; j < times.length; j++) {
+    var box = document.getElementById(times[j]), nine = document.getElementById(times[j] + "StartTag");
+    if (box && nine) box.scrollTop = nine.parentNode.parentNode.offsetTop;
+  }
+  vvShowChoice();
+}
+
+// The last step's link to the bookings calendar: the form carries the month
+// counted from 0.
+function vvMonthFromZero() {
+  var month = vvField("frm_month");
+  if (month && month.value !== "") month.value = parseInt(month.value, 10) + 1;
+}
