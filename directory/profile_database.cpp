@@ -85,8 +85,18 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
+char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `field`, lowered, contains the already lowered `filter`.
 bool contains_lowered(std::string_view field, std::string_view lowered_filter) {
-    return lowered(field).find(lowered_filter) != std::string::npos;
+    if (lowered_filter.empty()) return true;
+    return std::search(field.begin(), field.end(), lowered_filter.begin(), lowered_filter.end(),
+                       [](char a, char b) { return lower_ascii(a) == b; }) != field.end();
+}
+
+bool equal_lowered(std::string_view field, std::string_view lowered_other) {
+    return field.size() == lowered_other.size() &&
+           std::equal(field.begin(), field.end(), lowered_other.begin(), [](char a, char b) { return lower_ascii(a) == b; });
 }
 
 // The criteria fields, lowered once per search.
@@ -115,7 +125,7 @@ struct Criteria {
             bool found = false;
             for (int i = 0; i < kCustomFields && !found; ++i) {
                 const Field nf = custom_name_field(i), vf = custom_value_field(i);
-                if (lowered(r.text(nf.offset, nf.width)) != custom_name) continue;
+                if (!equal_lowered(r.text(nf.offset, nf.width), custom_name)) continue;
                 found = custom_value.empty() || contains_lowered(r.text(vf.offset, vf.width), custom_value);
             }
             if (!found) return false;
