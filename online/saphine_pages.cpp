@@ -21,7 +21,20 @@ std::string expander(const char* picture) {
     return std::string("<img border=0 width=\"18\" height=\"20\" src=\"../Images/System/") + picture + "\">";
 }
 
-bool is_link_or_file(const std::string& type) { return type == "link" || type == "file"; }
+bool is_link_or_file(std::string_view type) { return type == "link" || type == "file"; }
+
+// tagged_value without a copy: the value after the first 0xA1 key 0xA1 of
+// `text`, up to the next 0xA1. The page reads every field of thousands of
+// nodes, so this spares an allocation per field.
+std::string_view field(std::string_view text, std::string_view key) {
+    for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
+        const std::size_t end = at + key.size();
+        if (at == 0 || text[at - 1] != kTagMark || end >= text.size() || text[end] != kTagMark) continue;
+        std::string_view rest = text.substr(end + 1);
+        return rest.substr(0, rest.find(kTagMark));
+    }
+    return {};
+}
 
 } // namespace
 
@@ -46,7 +59,8 @@ TreeRec saphine_tree_settings() {
 }
 
 std::string node_caption(const OnlineTree& tree, std::size_t index) {
-    const std::string type = tree.value(index, "type");
+    const std::string_view text = tree.node_at(index).text;
+    const std::string_view type = field(text, "type");
     const bool item = is_link_or_file(type);
     std::string out = "<table cellpadding=0 cellspacing=0 border=0><tr>";
     if (type == "directory") {
@@ -58,7 +72,7 @@ std::string node_caption(const OnlineTree& tree, std::size_t index) {
                                                      : "System_online_tree_dotted_l.gif");
         out += "</td>";
     }
-    const std::string gif = tree.value(index, "filenamegif");
+    const std::string_view gif = field(text, "filenamegif");
     if (!gif.empty()) {
         out += "<td width=\"19\"><img border=0 width=\"16\" height=\"16\" src=\"../Images/Online/icon_";
         out += cgi::html_escape(gif);
@@ -66,7 +80,7 @@ std::string node_caption(const OnlineTree& tree, std::size_t index) {
     }
     out += "<td class=\"normal\"><nobr>";
     if (item) out += "<a href=\"javascript:showNode(" + std::to_string(index) + ");\" class=\"tlnk\">";
-    out += index == 0 ? std::string("Online Resources") : cgi::html_escape(tree.value(index, "name"));
+    out += index == 0 ? std::string("Online Resources") : cgi::html_escape(field(text, "name"));
     if (item) out += "</a>";
     out += "</nobr></td></tr></table>";
     return out;
@@ -76,7 +90,7 @@ std::string resource_tree_html(const OnlineTree& tree) {
     std::vector<HtmlTreeNode> shown;
     shown.reserve(tree.size());
     for (std::size_t i = 0; i < tree.size();) {
-        if (setting_to_bool(tree.value(i, "hidden"))) {
+        if (setting_to_bool(field(tree.node_at(i).text, "hidden"))) {
             i = tree.subtree_end(i);
             continue;
         }
@@ -93,11 +107,12 @@ std::string node_data_block(const OnlineTree& tree) {
     static const char* const link_vars[][2] = {
         {"DisplayName", "name"}, {"LinkName", "url"}, {"IconName", "filenamegif"}, {"Notes", "notes"}};
     std::string out = "<SCRIPT LANGUAGE=\"JavaScript\"><!--\n\n";
+    out.reserve(tree.size() * 200);
     for (std::size_t i = 0; i < tree.size(); ++i) {
         const std::string prefix = "var n" + std::to_string(i);
-        const std::string& text = tree.node_at(i).text;
-        const std::string type = tagged_value("type", text);
-        auto line = [&](const char* var, const std::string& value) {
+        const std::string_view text = tree.node_at(i).text;
+        const std::string_view type = field(text, "type");
+        auto line = [&](const char* var, std::string_view value) {
             out += prefix;
             out += var;
             out += " = \"";
@@ -106,9 +121,9 @@ std::string node_data_block(const OnlineTree& tree) {
         };
         line("Type", type);
         if (type == "file") {
-            for (const auto& v : file_vars) line(v[0], tagged_value(v[1], text));
+            for (const auto& v : file_vars) line(v[0], field(text, v[1]));
         } else if (type == "link") {
-            for (const auto& v : link_vars) line(v[0], tagged_value(v[1], text));
+            for (const auto& v : link_vars) line(v[0], field(text, v[1]));
         }
     }
     out += "//--></SCRIPT>";

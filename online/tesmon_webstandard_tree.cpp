@@ -24,7 +24,10 @@ std::string Ttesmon_webstandard_tree::render() {
         }
     }
 
+    std::size_t size = 0;
+    for (const HtmlTreeNode& node : tree_) size += node.caption.size() + 300;
     std::string out;
+    out.reserve(size);
     std::vector<std::pair<int, const std::string*>> closers; // level of the branch, its children end
     for (std::size_t i = 0; i < n; ++i) {
         const HtmlTreeNode& node = tree_[i];
