@@ -6,6 +6,7 @@
 #include "cgi/escape.h"
 #include "cgi/quorl_standard_servertags.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 
 namespace vv::cgi {
 
@@ -16,6 +17,13 @@ int run_cgi_program(const std::function<PageChoice()>& prepare, bool read_body) 
         PageChoice choice = prepare();
         std::vector<TagHandler> handlers{handle_frame_tags};
         for (TagHandler& h : choice.handlers) handlers.push_back(std::move(h));
+        if (!platform::file_exists(choice.template_file)) {
+            // Without its template the page still says what went wrong.
+            write_response_line("<html><head><meta charset=\"windows-1252\"><title>Page missing</title></head>"
+                                "<body><p>The page template " + html_escape(choice.template_file) +
+                                " is missing. Please tell the administrator of this site.</p></body></html>");
+            return 0;
+        }
         write_response_line(fill_template(read_template(choice.template_file), handlers));
     } catch (const EInOutError& e) {
         write_response_line(html_escape(e.what()));

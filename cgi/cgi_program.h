@@ -17,8 +17,9 @@ struct PageChoice {
 
 // Runs one request and returns the exit code. `prepare` sees the request
 // (query_text, form_text) and returns the page to fill; the site-frame
-// handler is consulted before its handlers. An input/output error (or any
-// other failure) ends the page with its text; the header is always out first.
+// handler is consulted before its handlers. A missing template gives a short
+// page that says so; an input/output error (or any other failure) ends the
+// page with its text. The header is always out first.
 int run_cgi_program(const std::function<PageChoice()>& prepare, bool read_body = true);
 
 } // namespace vv::cgi
