@@ -1,0 +1,20 @@
+# The folders of the data tree below the install root.
+set(VV_DATA_FOLDERS
+    Data/ProgData/Configuration/INI
+    Data/ProgData/Images
+    Data/Schedule/MonthlyData
+    Data/Resources/DataBase
+    Data/Resources/MonthlyData
+    Data/Resources/Images
+    Data/Profiles/DataBase
+    Data/Online/StructureData
+    Data/Online/Images
+    Data/Online/OnlineFiles
+    Data/Server/SvrRoot/cgi-bin
+    Data/Server/SvrRoot/Images/System
+    Data/Server/SvrRoot/Images/CompanyLogo
+    Data/Server/SvrRoot/Images/Resources
+    Data/Server/SvrRoot/Images/Profiles
+    Data/Server/SvrRoot/Images/Online/FileSend
+    Data/Server/SvrRoot/help
+)

@@ -1,0 +1,63 @@
+# Installs the build into a fresh folder and checks the data tree:
+#   cmake -DBUILD_DIR=<build> -DSOURCE_DIR=<sources> -DPREFIX=<folder> -P check_install.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../data_folders.cmake)
+
+function(install_into prefix)
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "install failed: ${err}")
+    endif()
+endfunction()
+
+file(REMOVE_RECURSE ${PREFIX})
+install_into(${PREFIX})
+
+foreach(folder IN LISTS VV_DATA_FOLDERS)
+    if(NOT IS_DIRECTORY ${PREFIX}/${folder})
+        message(FATAL_ERROR "missing folder ${folder}")
+    endif()
+endforeach()
+
+# Every file of the installation set is there.
+foreach(set installset installset-defaults)
+    file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/${set} ${SOURCE_DIR}/${set}/*)
+    foreach(f IN LISTS files)
+        if(NOT EXISTS ${PREFIX}/${f})
+            message(FATAL_ERROR "missing file ${f}")
+        endif()
+    endforeach()
+endforeach()
+
+# A second install replaces the installation set but keeps an office's own
+# settings and data.
+file(GLOB_RECURSE defaults RELATIVE ${SOURCE_DIR}/installset-defaults ${SOURCE_DIR}/installset-defaults/*)
+file(GLOB_RECURSE replaced RELATIVE ${SOURCE_DIR}/installset ${SOURCE_DIR}/installset/*)
+set(office_file Data/ProgData/Configuration/INI/office_own.dat)
+file(WRITE ${PREFIX}/${office_file} "kept")
+foreach(list_name defaults replaced)
+    if(${list_name})
+        list(GET ${list_name} 0 first_${list_name})
+        file(WRITE ${PREFIX}/${first_${list_name}} "changed by the office")
+    endif()
+endforeach()
+install_into(${PREFIX})
+file(READ ${PREFIX}/${office_file} content)
+if(NOT content STREQUAL "kept")
+    message(FATAL_ERROR "reinstall touched ${office_file}")
+endif()
+if(defaults)
+    file(READ ${PREFIX}/${first_defaults} content)
+    if(NOT content STREQUAL "changed by the office")
+        message(FATAL_ERROR "reinstall overwrote the default ${first_defaults}")
+    endif()
+endif()
+if(replaced AND NOT first_replaced IN_LIST defaults)
+    file(READ ${PREFIX}/${first_replaced} content)
+    if(content STREQUAL "changed by the office")
+        message(FATAL_ERROR "reinstall did not replace ${first_replaced}")
+    endif()
+endif()
+file(REMOVE_RECURSE ${PREFIX})
+message(STATUS "data tree complete")
