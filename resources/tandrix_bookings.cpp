@@ -2,6 +2,7 @@
 // details of one booking, and the script block with every booking period of
 // a resource (the booking form checks a new period against it).
 #include <cstdio>
+#include <tuple>
 
 #include "cgi/cgi_request.h"
 #include "cgi/escape.h"
@@ -51,14 +52,22 @@ std::string script_date_text(DateTime d) {
 struct Entry {
     const TimeItem* item;
     std::size_t position; // in the month file
+    DateTimeFields start; // the start's fields, worked out once
 };
 
+// at_or_before on fields already worked out: year to second.
+bool start_at_or_before(const DateTimeFields& a, const DateTimeFields& b) {
+    return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <=
+           std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
+}
+
 // Orders by start: n - 1 passes over the list, each swapping neighbours
-// when the later one starts at or before the earlier one.
+// when the later one starts at or before the earlier one (so equal starts
+// change places on every pass).
 void order_by_start(std::vector<Entry>& entries) {
     for (std::size_t pass = 1; pass < entries.size(); ++pass)
         for (std::size_t j = 1; j < entries.size(); ++j)
-            if (at_or_before(entries[j].item->start, entries[j - 1].item->start)) std::swap(entries[j], entries[j - 1]);
+            if (start_at_or_before(entries[j].start, entries[j - 1].start)) std::swap(entries[j], entries[j - 1]);
 }
 
 std::string month_calendar(Month month, const std::array<std::string, 31>& cells) {
@@ -128,11 +137,11 @@ std::string resource_calendar(const Run& run) {
     std::vector<Entry> entries;
     entries.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (resources::plausible_period(items[i])) entries.push_back({&items[i], i});
+        if (resources::plausible_period(items[i])) entries.push_back({&items[i], i, items[i].start.fields()});
     order_by_start(entries);
 
     for (const auto& entry : entries) {
-        const auto start = entry.item->start.fields();
+        const auto& start = entry.start;
         if (start.year != month.year || start.month != month.month || start.day < 1 || start.day > 31) continue;
         cells[static_cast<std::size_t>(start.day - 1)] +=
             "<table cellspacing=2 cellpadding=0 width=100%><tr><td style=\"font-size:11;\"><a "
