@@ -1,0 +1,48 @@
+#include "console/console_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <exception>
+#include <memory>
+
+#include "console/quorl_u1_v1.h"
+#include "console/splash_form.h"
+#include "platform/paths.h"
+#include "platform/qt/qt_single_instance.h"
+#include "platform/qt/qt_text.h"
+
+namespace vv::console {
+
+int run_console(int argc, char** argv) {
+    // Every path of the console is relative to its own folder.
+    platform::change_to_program_folder();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vuriruri-Veltrane"));
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+
+    qt::SingleInstance guard(qt::SingleInstance::name_for(QDir::currentPath()));
+    if (!guard.claim()) return 0; // the running console has been brought to the front
+
+    std::unique_ptr<TForm2> splash;
+    std::unique_ptr<TForm1> main_window;
+    try {
+        splash = std::make_unique<TForm2>();
+        main_window = std::make_unique<TForm1>(parse_command_line(argc, argv));
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Vuriruri-Veltrane"),
+                              QStringLiteral("Error 1000456\n\rReason : ") + qt::to_qstring(e.what()));
+        return 1;
+    }
+    QObject::connect(&guard, &qt::SingleInstance::raise_requested, main_window.get(), &TForm1::bring_to_front);
+    // The main window appears at once, with the splash in front of it until
+    // the splash's fifth second.
+    main_window->show();
+    splash->start(main_window.get());
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    return app.exec();
+}
+
+} // namespace vv::console

@@ -1,0 +1,47 @@
+#include "console/help_credits.h"
+
+#include <QPainter>
+
+#include "console/console_pictures.h"
+
+namespace vv::console {
+
+Thelp_credits::Thelp_credits(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("help_credits1")); }
+
+void Thelp_credits::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    int y = 10;
+    const QPixmap title = console_picture("System_help_credits_title.bmp");
+    if (!title.isNull()) {
+        p.drawPixmap((width() - title.width()) / 2, y, title);
+        y += title.height() + 15;
+    } else {
+        y += 40;
+    }
+    const QPixmap boxes = console_picture("System_help_credits_boxes.bmp");
+    if (!boxes.isNull()) p.drawPixmap(20, y, boxes);
+    const int x = boxes.isNull() ? 30 : 40 + boxes.width();
+    QFont f = font();
+    f.setPointSize(10);
+    p.setFont(f);
+    p.drawText(QRect(x, y, width() - x - 20, 80), Qt::TextWordWrap,
+               QStringLiteral("Thank you for choosing Vuriruri-Veltrane.  This intranet was built by a small team "
+                              "who wanted an office's shared knowledge to be one click away for everyone."));
+    QFont b = f;
+    b.setBold(true);
+    y += 90;
+    const char* const credits[][2] = {{"Web server and console", "The Vuriruri-Veltrane team"},
+                                      {"Site pages and widgets", "The Vuriruri-Veltrane team"},
+                                      {"Artwork", "The Vuriruri-Veltrane team"},
+                                      {"Built with", "Qt, GoogleTest and the Debian project"}};
+    for (const auto& c : credits) {
+        p.setFont(b);
+        p.drawText(x, y, QString::fromLatin1(c[0]));
+        p.setFont(f);
+        p.drawText(x + 190, y, QString::fromLatin1(c[1]));
+        y += 22;
+    }
+}
+
+} // namespace vv::console

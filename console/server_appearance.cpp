@@ -1,0 +1,207 @@
+#include "console/server_appearance.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "console/console_pictures.h"
+#include "console/error_plate.h"
+#include "console/form_image.h"
+#include "console/settings_writes.h"
+#include "console/tesmon_webcolorselect.h"
+#include "console/tesmon_webfontcombobox.h"
+#include "foundation/tesmon_standard_functions.h"
+#include "platform/qt/qt_text.h"
+
+namespace vv::console {
+namespace {
+
+const std::string kAppearance = ini_path("server_appearance.dat");
+const char* const kCaption = "Site Appearance";
+const char* const kFontGroups[3] = {"NF", "MF", "HF"};
+
+QLabel* label(const char* text, int x, int y, QWidget* parent, bool bold = false) {
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QWidget* box(QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setAttribute(Qt::WA_StyledBackground, true);
+    w->setStyleSheet(QStringLiteral("background: #d9d9d9; border: 1px solid #a8a8a8; border-radius: 3px;"));
+    return w;
+}
+
+} // namespace
+
+Tserver_appearance::Tserver_appearance(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("server_appearance1"));
+    setMinimumHeight(621);
+    box1_ = box(this);
+    box2_ = box(this);
+    auto* picture = new QLabel(this);
+    picture->move(-1, 6);
+    const QPixmap banner = console_picture("System_image_server_appearance.BMP");
+    if (!banner.isNull()) {
+        picture->setPixmap(banner);
+        picture->adjustSize();
+    }
+    label("Company Information", 10, 54, this, true);
+    label("Company Name", 30, 92, this);
+    label("Company Website", 30, 122, this);
+    label("Company Logo", 30, 154, this);
+    label("Visual Style", 10, 294, this, true);
+    label("Company Color", 30, 321, this);
+    label("Background Color", 200, 321, this);
+    label("Normal Text Font", 30, 401, this);
+    label("Alternate Text Font", 30, 471, this);
+    label("Heading Font", 30, 541, this);
+
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("companyName"));
+    name_->setGeometry(155, 89, 200, 21);
+    name_->setToolTip(QStringLiteral("Enter your company's name.  This will appear at the top of the browser on your Vuriruri."));
+    connect(name_, &QLineEdit::editingFinished, this, [this] {
+        write_settings(kAppearance, {{"CompName", qt::from_qstring(name_->text())}}, kCaption);
+    });
+
+    website_ = new QLineEdit(this);
+    website_->setObjectName(QStringLiteral("companyWebsite"));
+    website_->setGeometry(155, 119, 300, 21);
+    website_->setToolTip(QStringLiteral("Enter the URL for your company website (if applicable)"));
+    connect(website_, &QLineEdit::editingFinished, this, [this] {
+        const std::string url = ensure_http(qt::from_qstring(website_->text()));
+        website_->setText(qt::to_qstring(url));
+        write_settings(kAppearance, {{"CompWebsite", url}}, kCaption);
+    });
+
+    logo_ = new Tform_image("Data\\Server\\SvrRoot\\Images\\CompanyLogo\\", "Logo", this);
+    logo_->setObjectName(QStringLiteral("companyLogo"));
+    logo_->setGeometry(147, 153, 220, 114);
+    logo_->xBackcolor = QColor(0xd9, 0xd9, 0xd9);
+    logo_->xTextcolor = Qt::black;
+    connect(logo_, &Tform_image::changed, this, [this] {
+        write_settings(kAppearance, {{"CompLogo", logo_->file()}, {"ScaleLogo", bool_to_setting(logo_->scale())}},
+                       kCaption);
+    });
+
+    pcol_ = new Ttesmon_webcolorselect(this);
+    pcol_->setObjectName(QStringLiteral("companyColour"));
+    pcol_->move(30, 351);
+    connect(pcol_, &Ttesmon_webcolorselect::colour_chosen, this,
+            [](Colour c) { write_settings(kAppearance, {{"PCol", colour_to_text(c)}}, kCaption); });
+    bcol_ = new Ttesmon_webcolorselect(this);
+    bcol_->setObjectName(QStringLiteral("backgroundColour"));
+    bcol_->move(200, 351);
+    connect(bcol_, &Ttesmon_webcolorselect::colour_chosen, this,
+            [](Colour c) { write_settings(kAppearance, {{"BCol", colour_to_text(c)}}, kCaption); });
+
+    const int font_tops[3] = {429, 499, 569};
+    for (int i = 0; i < 3; ++i) {
+        auto* f = new Ttesmon_webfontcombobox(this);
+        f->setObjectName(QStringLiteral("font%1").arg(QString::fromLatin1(kFontGroups[i])));
+        f->move(30, font_tops[i]);
+        connect(f, &Ttesmon_webfontcombobox::changed, this, [this, i] { write_font(i); });
+        fonts_[static_cast<std::size_t>(i)] = f;
+    }
+
+    plate_ = new Terror_plate(
+        "When choosing background and text colors, consider how well the text colors you have chosen will show up "
+        "when placed on the background color you have chosen.  Since all of the text styles will be displayed "
+        "against the background color you have selected, it is suggested that you select a light color as your "
+        "background, and darker colors for your text colors.",
+        this);
+
+    guide_ = new QLabel(this);
+    guide_->setObjectName(QStringLiteral("guideLink"));
+    guide_->setCursor(Qt::PointingHandCursor);
+    guide_->setToolTip(QStringLiteral("Continue with Step 3 of Setup"));
+    const QPixmap step = console_picture("System_help_about_gotostep3.bmp");
+    if (step.isNull()) {
+        guide_->setText(QStringLiteral("<a href=\"#\">Continue with Step 3 of Setup</a>"));
+    } else {
+        guide_->setPixmap(step);
+    }
+    guide_->adjustSize();
+    guide_->installEventFilter(this);
+    guide_->hide();
+}
+
+void Tserver_appearance::load() {
+    auto read = [](const char* key) { return read_setting_of(kAppearance, key); };
+    name_->setText(qt::to_qstring(read("CompName")));
+    website_->setText(qt::to_qstring(read("CompWebsite")));
+    logo_->set_file(read("CompLogo"));
+    logo_->set_scale(setting_to_bool(read("ScaleLogo")));
+    pcol_->set_colour(colour_from_text(read("PCol")));
+    bcol_->set_colour(colour_from_text(read("BCol")));
+    for (int i = 0; i < 3; ++i) {
+        const std::string g = kFontGroups[i];
+        SiteFont sf;
+        sf.index = int_from_text(read_setting_of(kAppearance, g + "_X"));
+        if (sf.index < 0 || sf.index >= static_cast<int>(kSiteFonts.size())) sf.index = 0;
+        sf.bold = setting_to_bool(read_setting_of(kAppearance, g + "_B"));
+        sf.italic = setting_to_bool(read_setting_of(kAppearance, g + "_I"));
+        sf.underline = setting_to_bool(read_setting_of(kAppearance, g + "_U"));
+        sf.colour = colour_from_text(read_setting_of(kAppearance, g + "_C"));
+        fonts_[static_cast<std::size_t>(i)]->set_site_font(sf);
+    }
+    loaded_ = true;
+}
+
+void Tserver_appearance::write_font(int i) {
+    const std::string g = kFontGroups[i];
+    const SiteFont sf = fonts_[static_cast<std::size_t>(i)]->site_font();
+    write_settings(kAppearance,
+                   {{g + "_X", std::to_string(sf.index)},
+                    {g + "_B", bool_to_setting(sf.bold)},
+                    {g + "_I", bool_to_setting(sf.italic)},
+                    {g + "_U", bool_to_setting(sf.underline)},
+                    {g + "_C", colour_to_text(sf.colour)}},
+                   kCaption);
+}
+
+void Tserver_appearance::paintEvent(QPaintEvent* event) {
+    if (!loaded_) load();
+    QWidget::paintEvent(event);
+}
+
+void Tserver_appearance::show_guide_link(bool shown) {
+    guide_->setVisible(shown);
+    setMinimumHeight(shown ? 641 + guide_->height() : 621);
+    resizeEvent(nullptr);
+}
+
+bool Tserver_appearance::guide_link_shown() const { return !guide_->isHidden(); }
+
+bool Tserver_appearance::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == guide_ && event->type() == QEvent::MouseButtonRelease) emit guide_link_clicked();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tserver_appearance::resizeEvent(QResizeEvent*) {
+    box1_->setGeometry(5, 49, width() - 10, 279 - 49);
+    box2_->setGeometry(5, 289, width() - 10, 621 - 289);
+    box1_->lower();
+    box2_->lower();
+    plate_->setGeometry(335, 310, std::max(60, width() - 15 - 335), 95);
+    guide_->move(width() - guide_->width() - 5, 631);
+}
+
+Tserver_appearance_scroll::Tserver_appearance_scroll(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("server_appearance_scroll1"));
+    screen_ = new Tserver_appearance;
+    setWidget(screen_);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+} // namespace vv::console

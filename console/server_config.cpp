@@ -1,0 +1,222 @@
+#include "console/server_config.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include "console/console_pictures.h"
+#include "console/settings_writes.h"
+#include "console/message_windows.h"
+#include "foundation/tesmon_standard_functions.h"
+#include "platform/autostart.h"
+#include "platform/io_error.h"
+#include "platform/qt/qt_text.h"
+
+namespace vv::console {
+namespace {
+
+const std::string kConfig = ini_path("server_config.dat");
+
+bool kept_as_is(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           std::string_view("!$'()*-.@_").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+QLabel* label(const char* text, int x, int y, QWidget* parent, bool bold = false) {
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QWidget* box(QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setAttribute(Qt::WA_StyledBackground, true);
+    w->setStyleSheet(QStringLiteral("background: #d9d9d9; border: 1px solid #a8a8a8; border-radius: 3px;"));
+    w->lower();
+    return w;
+}
+
+} // namespace
+
+std::string encode_welcome_message(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (kept_as_is(c)) {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string decode_welcome_message(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else if (c == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 && hex_digit(text[i + 2]) >= 0) {
+            out += static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+Tserver_config::Tserver_config(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("server_config1"));
+    setMinimumHeight(369);
+    auto* picture = new QLabel(this);
+    picture->move(2, 6);
+    const QPixmap banner = console_picture("System_image_server_configure.BMP");
+    if (!banner.isNull()) {
+        picture->setPixmap(banner);
+        picture->adjustSize();
+    }
+    box1_ = box(this);
+    box2_ = box(this);
+    label("Server Settings", 10, 55, this, true);
+    label("Run Server On Port", 30, 88, this);
+    label("Welcome Message", 30, 117, this);
+    label("Start Server", 30, 233, this);
+    label("Server Application Settings", 10, 290, this, true);
+
+    port_ = new QSpinBox(this);
+    port_->setObjectName(QStringLiteral("port"));
+    port_->setRange(1, 9999);
+    port_->setGeometry(157, 83, 60, 22);
+    port_->setToolTip(QStringLiteral("Select the port that you want to run your Vuriruri server on."));
+    port_note_ = label("(stop server to modify port number)", 225, 88, this);
+    port_note_->hide();
+
+    memo_ = new QPlainTextEdit(this);
+    memo_->setObjectName(QStringLiteral("welcome"));
+    memo_->setGeometry(70, 145, 350, 70);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->setToolTip(QStringLiteral("This text will appear at the top of your Vuriruri's homepage"));
+    memo_->installEventFilter(this);
+
+    start_ = new QComboBox(this);
+    start_->setObjectName(QStringLiteral("startMode"));
+    start_->addItems({QStringLiteral("Manually"), QStringLiteral("On Running Program"),
+                      QStringLiteral("On Computer Startup")});
+    start_->move(113, 230);
+    start_->adjustSize();
+    start_->setToolTip(QStringLiteral("If you don't want to manually start the Vuriruri server, change this setting"));
+
+    tray_ = new QCheckBox(QStringLiteral("Minimize to tray"), this);
+    tray_->setObjectName(QStringLiteral("toTray"));
+    tray_->setGeometry(25, 319, 200, 20);
+    tray_->setToolTip(QStringLiteral("This determines where this program minimizes to"));
+
+    guide_ = new QLabel(this);
+    guide_->setObjectName(QStringLiteral("guideLink"));
+    guide_->setCursor(Qt::PointingHandCursor);
+    guide_->setToolTip(QStringLiteral("Continue with Step 2 of Setup"));
+    const QPixmap step = console_picture("System_help_about_gotostep2.bmp");
+    if (step.isNull()) {
+        guide_->setText(QStringLiteral("<a href=\"#\">Continue with Step 2 of Setup</a>"));
+    } else {
+        guide_->setPixmap(step);
+    }
+    guide_->adjustSize();
+    guide_->installEventFilter(this);
+    guide_->hide();
+
+    load();
+    connect(port_, &QSpinBox::valueChanged, this, [this] { save(); });
+    connect(start_, &QComboBox::currentIndexChanged, this, [this] { save(); });
+    connect(tray_, &QCheckBox::clicked, this, [this] { save(); });
+}
+
+void Tserver_config::load() {
+    loading_ = true;
+    port_->setValue(int_from_text(read_setting_of(kConfig, "Port")));
+    memo_->setPlainText(qt::to_qstring(decode_welcome_message(read_setting_of(kConfig, "WMessage")))
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    start_->setCurrentIndex(start_->findText(qt::to_qstring(read_setting_of(kConfig, "StartServer"))));
+    tray_->setChecked(setting_to_bool(read_setting_of(kConfig, "M2Tray")));
+    loading_ = false;
+}
+
+void Tserver_config::save() {
+    if (loading_) return;
+    std::string welcome = qt::from_qstring(memo_->toPlainText());
+    std::string crlf;
+    for (char c : welcome) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string mode = qt::from_qstring(start_->currentText());
+    write_settings(kConfig,
+                   {{"Port", std::to_string(port_->value())},
+                    {"WMessage", encode_welcome_message(crlf)},
+                    {"StartServer", mode},
+                    {"M2Tray", bool_to_setting(tray_->isChecked())}},
+                   "Server Settings");
+    emit tray_setting_changed(tray_->isChecked());
+    try {
+        if (mode == "Manually" || mode == "On Running Program") {
+            platform::remove_autostart(kAutostartName);
+        } else if (mode == "On Computer Startup") {
+            const std::string program = qt::qstring_to_native(QCoreApplication::applicationFilePath());
+            platform::set_autostart(kAutostartName, platform::exec_quoted(program) + " /r");
+        }
+    } catch (const EInOutError& e) {
+        show_message("\r\n" + std::string(e.what()), "Server Settings", kErrorPicture);
+    }
+}
+
+void Tserver_config::lock_port(bool locked) {
+    port_->setEnabled(!locked);
+    port_note_->setVisible(locked);
+}
+
+void Tserver_config::show_guide_link(bool shown) {
+    guide_->setVisible(shown);
+    setMinimumHeight(shown ? 369 + guide_->height() + 10 : 369);
+    resizeEvent(nullptr);
+}
+
+bool Tserver_config::guide_link_shown() const { return !guide_->isHidden(); }
+
+bool Tserver_config::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == memo_ && event->type() == QEvent::FocusOut) save();
+    if (watched == guide_ && event->type() == QEvent::MouseButtonRelease) emit guide_link_clicked();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tserver_config::resizeEvent(QResizeEvent*) {
+    box1_->setGeometry(5, 50, width() - 10, 225);
+    box2_->setGeometry(5, 285, width() - 10, 75);
+    box1_->lower();
+    box2_->lower();
+    guide_->move(width() - guide_->width() - 5, 370);
+}
+
+} // namespace vv::console

@@ -1,0 +1,58 @@
+#pragma once
+// The status screen: starts and stops the server, shows its state on a
+// banner with the computer's address, the transfer flag, the connection
+// counter and figures about the intranet's content.
+#include <QPixmap>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "console/content_figures.h"
+#include "webserver/server_host.h"
+
+class QPushButton;
+
+namespace vv::console {
+
+class Tserver_status : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tserver_status(QWidget* parent = nullptr);
+    ~Tserver_status() override;
+
+    void set_state(ServerState state);
+    ServerState state() const { return state_; }
+    void set_transferring(bool on);
+    void add_connection();
+    void refresh_figures();
+    void save_counter();
+
+    std::int64_t counter() const { return counter_; }
+    const ContentFigures& figures() const { return figures_; }
+    QString connect_address() const;
+    // The label and value lines as drawn, "label value" each (tests, screen readers).
+    QStringList lines() const;
+    QPushButton* start_button() const { return start_; }
+
+signals:
+    // The start button was pressed; the main window starts or stops the server.
+    void start_pressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString port_text() const;
+
+    ServerState state_ = ServerState::Offline;
+    bool transferring_ = false;
+    std::int64_t counter_ = 0;
+    ContentFigures figures_;
+    QString host_name_, address_;
+    QPushButton* start_ = nullptr;
+    QPushButton* view_ = nullptr;
+    QPixmap play_, stop_, eye_;
+};
+
+} // namespace vv::console
