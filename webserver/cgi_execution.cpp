@@ -33,9 +33,11 @@ void read_pipe(int fd, std::size_t chunk, const std::atomic<bool>& stop, Take ta
     }
 }
 
+// Writes the body, then closes the pipe so that the program's standard input
+// reaches its end.
 class TPipeWriteStdThread : public TThread {
 public:
-    TPipeWriteStdThread(const std::string& body, int fd) : TThread(true), body_(body), fd_(fd) {}
+    TPipeWriteStdThread(const std::string& body, int& fd) : TThread(true), body_(body), fd_(fd) {}
 
 protected:
     void execute() override {
@@ -43,14 +45,15 @@ protected:
         while (done < body_.size()) {
             ssize_t n = ::write(fd_, body_.data() + done, body_.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return;  // the program ended without reading its input
+            if (n <= 0) break;  // the program ended without reading its input
             done += static_cast<std::size_t>(n);
         }
+        platform::close_fd(fd_);
     }
 
 private:
     const std::string& body_;
-    int fd_;
+    int& fd_;
 };
 
 class TPipeReadErrThread : public TThread {
@@ -228,6 +231,8 @@ Answer run_cgi(THTTPServerThread& thread, THTTPData& d, const std::string& path,
     if (!body.empty()) {
         writer = std::make_unique<TPipeWriteStdThread>(body, child.input);
         writer->resume();
+    } else {
+        platform::close_fd(child.input);  // standard input is empty
     }
     TPipeReadErrThread err_reader(child.error);
     err_reader.resume();
@@ -247,7 +252,6 @@ Answer run_cgi(THTTPServerThread& thread, THTTPData& d, const std::string& path,
     }
 
     if (writer) writer->wait_for();
-    platform::close_fd(child.input);
     err_reader.stop = true;
     err_reader.wait_for();
     failure = err_reader.text;
