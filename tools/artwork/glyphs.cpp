@@ -384,6 +384,15 @@ void draw(Ink& k, Glyph g) {
         k.cut(circle(12, 6.8, 1.9));
         k.cut(rrect(10.3, 9.8, 13.7, 18.8, 0.9));
         break;
+    case Glyph::Disc:
+        k.fill(circle(12, 12, 10.5));
+        break;
+    case Glyph::Triangle: {
+        const QPainterPath tri = poly({{12, 3.2}, {21.8, 20}, {2.2, 20}});
+        k.fill(tri);
+        k.stroke(tri, 2.6);
+        break;
+    }
     case Glyph::Exclaim: {
         const QPainterPath tri = poly({{12, 3.2}, {21.8, 20}, {2.2, 20}});
         k.fill(tri);

@@ -16,6 +16,8 @@ enum class Glyph {
     Person, Calendar, Server, Folder, FolderOpen, File, FileLines, Globe, Eye, Pencil, Magnifier,
     Trash, Play, Stop, Plus, Minus, Cross, Check, Info, Exclaim, Question, Gear, Palette, Eraser,
     Envelope, ChevronLeft, ChevronRight, ChevronUp, ChevronDown, ArrowLeft, Tree, Picture, Boxes,
+    // plain shapes that go under a symbol so that its cut-outs show white
+    Disc, Triangle,
 };
 
 // Draws the glyph filling `box` in one colour; its inner details are cut out

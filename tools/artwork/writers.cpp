@@ -384,9 +384,9 @@ void Writer::gif(const std::string& rel, const QImage& img, GifEdge edge) {
     ++count_;
 }
 
-void Writer::bmp(const std::string& rel, const QImage& src) {
+void Writer::bmp(const std::string& rel, const QImage& src, bool reduce) {
     const std::string path = path_for(rel);
-    const QImage img = off_white(src);
+    QImage img = off_white(src);
     std::vector<uint8_t> data;
     if (has_alpha(img)) {
         data = bmp_alpha(img);
@@ -395,10 +395,18 @@ void Writer::bmp(const std::string& rel, const QImage& src) {
         for (int y = 0; y < img.height() && distinct.size() <= 256; ++y)
             for (int x = 0; x < img.width(); ++x)
                 distinct.emplace(img.pixel(x, y), 0);
-        data = distinct.size() <= 256 ? bmp_indexed(to_indexed(img, std::nullopt, path)) : bmp_rgb(img);
+        if (distinct.size() <= 256 || reduce) {
+            const Indexed ix = to_indexed(img, std::nullopt, path);
+            data = bmp_indexed(ix);
+            for (int y = 0; y < ix.height; ++y) // what the palette makes of the drawing
+                for (int x = 0; x < ix.width; ++x)
+                    img.setPixel(x, y, ix.palette[ix.pixels[static_cast<size_t>(y) * ix.width + x]]);
+        } else {
+            data = bmp_rgb(img);
+        }
     }
     write_file(path, data);
-    // Bitmaps are lossless: what reads back must be exactly what was drawn.
+    // Bitmaps are lossless: what reads back must be exactly what was written.
     QImage back(QString::fromStdString(path));
     if (back.isNull() || back.size() != img.size())
         fail(path, "does not read back");

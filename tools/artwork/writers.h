@@ -28,7 +28,9 @@ public:
     // pixels, otherwise 8-bit with a palette (run-length coded when smaller)
     // or 24-bit. Pure white is nudged off white, so that screens that treat
     // white as transparent never punch holes into the drawing.
-    void bmp(const std::string& rel, const QImage& img);
+    // With `reduce` set, an opaque drawing of many colours is brought down to
+    // a 256-colour palette (for large pictures such as the splash).
+    void bmp(const std::string& rel, const QImage& img, bool reduce = false);
     void ico(const std::string& rel, const std::vector<QImage>& sizes);
     void jpeg(const std::string& rel, const QImage& img, int quality = 88);
     void png(const std::string& rel, const QImage& img);

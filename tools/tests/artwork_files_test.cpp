@@ -75,7 +75,7 @@ std::optional<Header> read_header(const std::vector<uint8_t>& b) {
 struct Expected {
     const char* path; // below the installation set
     Format format;
-    int width, height;
+    int width, height; // width 0: follows the picture's text
 };
 
 const fs::path kInstallset = fs::path(VV_SOURCE_DIR) / "installset";
@@ -146,6 +146,108 @@ const Expected kPictures[] = {
     {"Data/Server/SvrRoot/Images/Profiles/Default1.JPG", Format::Jpeg, 160, 200},
     {"Data/Server/SvrRoot/Images/Profiles/Default2.JPG", Format::Jpeg, 160, 200},
     {"Data/Server/SvrRoot/Images/CompanyLogo/Default0.JPG", Format::Jpeg, 130, 80},
+    // Console: status bar, buttons and tiles (16 by 16 unless the control
+    // they sit on asks for less).
+    {CONSOLE "System_statusbar_error.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_statusbar_alert.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_statusbar_info.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_statusbar_help.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_info_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_play_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_stop_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_eye_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_file_2.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_clear_all_3.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_add_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_edit.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_x.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_search_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_folder_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_arrow_left_3.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_arrow15_up.BMP", Format::Bmp, 15, 15},
+    {CONSOLE "System_arrow15_down.BMP", Format::Bmp, 15, 15},
+    {CONSOLE "System_dot_red.BMP", Format::Bmp, 9, 9},
+    {CONSOLE "System_dot_blue.BMP", Format::Bmp, 9, 9},
+    {CONSOLE "System_icon_bold_1.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_italic_1.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_icon_underline_1.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_resource_icon_table_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_resource_icon_proj_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_resource_icon_computer_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_resource_icon_car_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_resource_icon_tv_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_resource_icon_book_1.BMP", Format::Bmp, 16, 16},
+    {CONSOLE "System_schedule_meeting_1.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_schedule_party_1.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_schedule_prelease_1.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_schedule_payday_1.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_schedule_holiday_1.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_schedule_other_1.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_online_folder_closed.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_online_folder_open.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_online_folder_hidden.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_online_link.bmp", Format::Bmp, 16, 16},
+    {CONSOLE "System_online_file.bmp", Format::Bmp, 16, 16},
+    // Message and confirmation windows show their picture in 70 by 100.
+    {CONSOLE "System_message_alert.bmp", Format::Bmp, 70, 100},
+    {CONSOLE "System_message_bookingconflict.bmp", Format::Bmp, 70, 100},
+    {CONSOLE "System_message_deletebooking.bmp", Format::Bmp, 70, 100},
+    {CONSOLE "System_message_deleteresource.bmp", Format::Bmp, 70, 100},
+    {CONSOLE "System_message_deleteuser.bmp", Format::Bmp, 70, 100},
+    {CONSOLE "System_message_useradded.bmp", Format::Bmp, 70, 100},
+    {CONSOLE "System_message_useredited.bmp", Format::Bmp, 70, 100},
+    {CONSOLE "System_error_server_error.bmp", Format::Bmp, 70, 100},
+    // Server status banner: the state picture sits left of the text at x 80.
+    {CONSOLE "System_image_server_offline_1.BMP", Format::Bmp, 56, 56},
+    {CONSOLE "System_image_server_starting_1.BMP", Format::Bmp, 56, 56},
+    {CONSOLE "System_image_server_online_1.BMP", Format::Bmp, 56, 56},
+    // Screen headings: 40 high, above boxes that start at y 49 or 50; their
+    // width follows the title.
+    {CONSOLE "System_image_server_configure.BMP", Format::Bmp, 0, 40},
+    {CONSOLE "System_image_server_appearance.BMP", Format::Bmp, 0, 40},
+    {CONSOLE "System_image_server_logs.BMP", Format::Bmp, 0, 40},
+    {CONSOLE "System_image_add_profile.BMP", Format::Bmp, 0, 40},
+    {CONSOLE "System_image_edit_profile.BMP", Format::Bmp, 0, 40},
+    {CONSOLE "System_image_search_profile.BMP", Format::Bmp, 0, 40},
+    {CONSOLE "System_image_configure_profile.BMP", Format::Bmp, 0, 40},
+    {CONSOLE "System_image_edit_online.BMP", Format::Bmp, 0, 40},
+    // Navigation bar items (32 by 32 icons), with the status item's two states.
+    {CONSOLE "System_bar_server_off.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_server_on.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_server_config.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_server_appearance.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_server_logs.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_directory_config.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_directory_add.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_directory_search.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_schedule_config.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_schedule.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_resources_config.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_resources_manage.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_online_config.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_online_manage.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_about.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_help.bmp", Format::Bmp, 32, 32},
+    {CONSOLE "System_bar_credits.bmp", Format::Bmp, 32, 32},
+    // About page: logo above the line at y 100, steps at x 79 left of their
+    // text at x 125, arrows inside the 50-pixel band on the left.
+    {CONSOLE "System_help_about_logo.bmp", Format::Bmp, 100, 92},
+    {CONSOLE "System_help_about_title.bmp", Format::Bmp, 0, 44},
+    {CONSOLE "System_help_about_step1.bmp", Format::Bmp, 40, 40},
+    {CONSOLE "System_help_about_step2.bmp", Format::Bmp, 40, 40},
+    {CONSOLE "System_help_about_step3.bmp", Format::Bmp, 40, 40},
+    {CONSOLE "System_help_about_arrow1.bmp", Format::Bmp, 44, 28},
+    {CONSOLE "System_help_about_arrow2.bmp", Format::Bmp, 44, 28},
+    {CONSOLE "System_help_about_arrow3.bmp", Format::Bmp, 44, 28},
+    {CONSOLE "System_help_about_gotostep2.bmp", Format::Bmp, 0, 30},
+    {CONSOLE "System_help_about_gotostep3.bmp", Format::Bmp, 0, 30},
+    {CONSOLE "System_help_credits_title.bmp", Format::Bmp, 0, 44},
+    {CONSOLE "System_help_credits_boxes.bmp", Format::Bmp, 170, 130},
+    // Splash window, tray and program icons, font list icon.
+    {CONSOLE "System_splash.bmp", Format::Bmp, 455, 270},
+    {CONSOLE "serveron_small.ico", Format::Ico, 16, 16},
+    {CONSOLE "serveroff_small.ico", Format::Ico, 16, 16},
+    {CONSOLE "truetype.ico", Format::Ico, 16, 16},
 };
 
 TEST(ArtworkFiles, EveryPictureIsThereAsAPictureOfItsKindAndSize) {
@@ -156,7 +258,10 @@ TEST(ArtworkFiles, EveryPictureIsThereAsAPictureOfItsKindAndSize) {
         const std::optional<Header> h = read_header(read_all(p));
         ASSERT_TRUE(h.has_value()) << "not a picture";
         EXPECT_STREQ(format_name(h->format), format_name(e.format));
-        EXPECT_EQ(h->width, e.width);
+        if (e.width)
+            EXPECT_EQ(h->width, e.width);
+        else
+            EXPECT_GT(h->width, 0);
         EXPECT_EQ(h->height, e.height);
     }
 }
