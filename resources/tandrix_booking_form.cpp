@@ -7,8 +7,7 @@
 
 #include "cgi/cgi_request.h"
 #include "cgi/escape.h"
-#include "cgi/tesmon_webstandard_calander.h"
-#include "cgi/tesmon_webstandard_timeselect.h"
+#include "cgi/company_widgets.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/io_error.h"
 #include "resources/tandrix_pages.h"
@@ -66,37 +65,6 @@ std::string confirmation_row(const std::string& label, const std::string& value_
            "</nobr></span></td><td width=4></td><td><span class=\"color_style2\">" + value_html + "</span></td></tr>";
 }
 
-cgi::Ttesmon_webstandard_calander picker(const Run& run, const std::string& name) {
-    cgi::CalDataRec data;
-    data.date = run.now;
-    data.name = data.id = name;
-    cgi::CalColRec colours;
-    colours.border_colour = colours.header_border_colour = colours.outside_background = 0x000000;
-    colours.header_background = 0x800000;                                  // navy
-    colours.weekday_background = colours.day_number_background = 0xC0C0C0; // silver
-    colours.day_background = 0xFFFFFF;
-    colours.selected_colour = 0xFFCCCC; // red 204, green 204, blue 255
-    colours.mark_selected_day = true;
-    colours.collapse_borders = true;
-    colours.show_cell_borders = false;
-    return cgi::Ttesmon_webstandard_calander({}, data, colours);
-}
-
-cgi::JScriptCalData picker_options(const std::string& name) {
-    cgi::JScriptCalData options;
-    options.name = name;
-    options.date_variable = name + "Date";
-    options.on_change = "onCalChange";
-    return options;
-}
-
-cgi::Ttesmon_webstandard_timeselect time_list(const std::string& id) {
-    cgi::TimeSelRec settings;
-    settings.id = id;
-    settings.on_change = "onTSChange";
-    return cgi::Ttesmon_webstandard_timeselect(settings);
-}
-
 } // namespace
 
 BookingForm read_booking_form(const Run& run) {
@@ -141,16 +109,19 @@ std::string booking_confirmation(const Run& run, const BookingForm& form, Bookin
 }
 
 std::string date_picker(const Run& run, const std::string& name) {
-    auto calendar = picker(run, name);
-    return calendar.picker_html(picker_options(name));
+    return cgi::company_date_picker(name, run.now).picker_html(cgi::company_picker_options(name));
 }
 
-std::string date_picker_data(const Run& run, const std::string& name) { return picker(run, name).picker_data(); }
+std::string date_picker_data(const Run& run, const std::string& name) {
+    return cgi::company_date_picker(name, run.now).picker_data();
+}
 
-std::string date_picker_scripts(const Run& run) { return picker(run, "cal1").picker_script(picker_options("cal1")); }
+std::string date_picker_scripts(const Run& run) {
+    return cgi::company_date_picker("cal1", run.now).picker_script(cgi::company_picker_options("cal1"));
+}
 
-std::string time_select(const std::string& id) { return time_list(id).list_html(); }
-std::string time_select_data(const std::string& id) { return time_list(id).data_script(); }
-std::string time_select_scripts() { return time_list("ts1").script(); }
+std::string time_select(const std::string& id) { return cgi::company_time_list(id).list_html(); }
+std::string time_select_data(const std::string& id) { return cgi::company_time_list(id).data_script(); }
+std::string time_select_scripts() { return cgi::company_time_list("ts1").script(); }
 
 } // namespace vv::tandrix

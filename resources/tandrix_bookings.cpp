@@ -6,7 +6,7 @@
 
 #include "cgi/cgi_request.h"
 #include "cgi/escape.h"
-#include "cgi/tesmon_webstandard_calander.h"
+#include "cgi/company_widgets.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/io_error.h"
 #include "resources/tandrix_pages.h"
@@ -70,40 +70,6 @@ void order_by_start(std::vector<Entry>& entries) {
             if (start_at_or_before(entries[j].start, entries[j - 1].start)) std::swap(entries[j], entries[j - 1]);
 }
 
-std::string month_calendar(Month month, const std::array<std::string, 31>& cells) {
-    cgi::CalLinkRec links;
-    links.day_content = cells;
-    links.previous_target = "javascript:prevMonth();";
-    links.next_target = "javascript:nextMonth();";
-    links.previous_caption = "<img border=0 src=\"../Images/System/System_cal_arrow_big_left.gif\">";
-    links.next_caption = "<img border=0 src=\"../Images/System/System_cal_arrow_big_right.gif\">";
-    links.month_action = links.year_action = "javascript:loadMonthYear();";
-
-    cgi::CalDataRec data;
-    data.date = DateTime::from_date(month.year, month.month, 1);
-    data.name = data.id = "compcal";
-
-    cgi::CalColRec colours;
-    colours.border_colour = colours.header_border_colour = colours.outside_background = 0x000000;
-    colours.header_background = 0x800000;                                  // navy
-    colours.weekday_background = colours.day_number_background = 0xC0C0C0; // silver
-    colours.day_background = 0xFFFFFF;
-    colours.selected_colour = 0xFFCCCC; // red 204, green 204, blue 255
-    colours.mark_selected_day = false;
-    colours.width = 2000;
-    colours.width_text = "95%";
-    colours.height = 340;
-    colours.height_text = "85%";
-    colours.collapse_borders = true;
-    colours.show_cell_borders = false;
-    colours.numbered_cells = true;
-    colours.cell_style = "text-align:left;vertical-align:top;font-size:11;";
-
-    cgi::Ttesmon_webstandard_calander calendar(links, data, colours);
-    calendar.weekday_names = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    return calendar.calendar_html();
-}
-
 std::string detail_row(const std::string& label, const std::string& value_html) {
     return "<tr valign=top><td class=\"line_bottom\" align=right width=1%><span class=\"color_style1\"><nobr>" + label +
            "</nobr></span></td><td class=\"line_bottom\"><span class=\"color_style2\">" + value_html +
@@ -154,7 +120,8 @@ std::string resource_calendar(const Run& run) {
                             : "<span style=\"width:100%;height:100%;overflow-y:auto;text-overflow:ellipsis;overflow-x:"
                               "hidden;position:absolute;clip: rect(0px 100% 100% 0px)\">" +
                                   cell + "</span>";
-    return problem + month_calendar(month, cells);
+    return problem + cgi::company_month_calendar(month.year, month.month, cells,
+                                                 "text-align:left;vertical-align:top;font-size:11;");
 }
 
 std::string booking_details(const Run& run) {
