@@ -30,6 +30,7 @@ inline const QColor grey_line{0x9A, 0xA8, 0xB8};
 inline const QColor paper{0xFA, 0xFB, 0xFD};
 inline const QColor white{0xFF, 0xFF, 0xFF};
 inline const QColor navy{0x00, 0x00, 0x80}; // header of the site's month calendars
+inline const QColor page_bar{0x3F, 0x64, 0x96}; // the directory's result heading and page bar
 } // namespace colour
 
 // Registers the DejaVu fonts shipped by Debian's fonts-dejavu-core, so that

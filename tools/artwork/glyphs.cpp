@@ -92,6 +92,15 @@ public:
         fill(outline(path, width), opacity);
     }
     void cut_stroke(const QPainterPath& path, qreal width) { cut(outline(path, width)); }
+    // Turns (and shrinks) what follows about the grid's centre, until restore().
+    void turn(qreal degrees, qreal scale) {
+        p_.save();
+        p_.translate(12, 12);
+        p_.rotate(degrees);
+        p_.scale(scale, scale);
+        p_.translate(-12, -12);
+    }
+    void restore() { p_.restore(); }
 
 private:
     QPainter& p_;
@@ -164,6 +173,7 @@ void draw(Ink& k, Glyph g) {
         k.cut(ellipse(9.4, 7, 1.3, 2.3));
         break;
     case Glyph::Rocket: {
+        k.turn(45, 0.95); // a rocket reads as one when it climbs to the right
         QPainterPath body;
         body.moveTo(12, 1.5);
         body.cubicTo(16.6, 5, 17.6, 10, 16, 16);
@@ -175,6 +185,7 @@ void draw(Ink& k, Glyph g) {
         k.fill(poly({{8, 10.5}, {4, 15.5}, {4, 18.4}, {8.3, 16}}));
         k.fill(poly({{16, 10.5}, {20, 15.5}, {20, 18.4}, {15.7, 16}}));
         k.fill(poly({{9.6, 17.4}, {12, 22.8}, {14.4, 17.4}}), 0.8);
+        k.restore();
         break;
     }
     case Glyph::Coin:

@@ -113,12 +113,13 @@ void event_icons(Writer& w) {
 
 // ---------------------------------------------------------------- directory
 
-// The page bar of the search results is a blue tab rising from the results'
-// heading row: two curved sides and opaque arrows on the tab colour.
+// The page bar of the search results is a tab rising from the results'
+// heading row, in the heading's colour: two curved sides (their cells carry
+// no background of their own) and opaque arrows on the tab colour.
 constexpr int kPageBarHeight = 22;
 
 QImage page_bar_arrow(bool left) {
-    QImage img = canvas(16, kPageBarHeight, colour::blue);
+    QImage img = canvas(16, kPageBarHeight, colour::page_bar);
     Paint p(&img);
     draw_glyph(p, left ? Glyph::ChevronLeft : Glyph::ChevronRight, QRect(2, 5, 12, 12), colour::white);
     return img;
@@ -134,7 +135,7 @@ QImage page_bar_curve(bool left) {
     side.closeSubpath();
     if (!left)
         side = QTransform(-1, 0, 0, 1, 12, 0).map(side);
-    p.fillPath(side, colour::blue);
+    p.fillPath(side, colour::page_bar);
     return img;
 }
 
