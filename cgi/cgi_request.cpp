@@ -66,12 +66,20 @@ void read_cgi_request(bool read_body) {
 }
 
 std::string form_field(std::string_view name, std::string_view text) {
-    const std::string haystack = "&" + std::string(text);
-    const std::string key = std::string(name) + "=";
-    std::size_t at = haystack.find("&" + key);
-    if (at == std::string::npos) at = haystack.find("?" + key);
+    // "&" in front, so that the first field is found like every other.
+    std::string haystack;
+    haystack.reserve(text.size() + 1);
+    haystack.append("&").append(text);
+    std::string marker;
+    marker.reserve(name.size() + 2);
+    marker.append("&").append(name).append("=");
+    std::size_t at = haystack.find(marker);
+    if (at == std::string::npos) {
+        marker[0] = '?';
+        at = haystack.find(marker);
+    }
     if (at == std::string::npos) return "";
-    std::string_view value = std::string_view(haystack).substr(at + 1 + key.size(), 10000);
+    std::string_view value = std::string_view(haystack).substr(at + marker.size(), 10000);
     value = value.substr(0, value.find('&'));
 
     std::string out;

@@ -195,7 +195,7 @@ bool at_or_before(DateTime a, DateTime b) {
 // ---- Tagged text
 
 std::string tagged_value(std::string_view key, std::string_view text) {
-    const std::string marker = std::string(1, kTagMark) + std::string(key) + kTagMark;
+    const std::string marker = tagged_field(key, ""); // 0xA1 key 0xA1
     const std::size_t at = text.find(marker);
     if (at == std::string_view::npos) return "";
     std::string_view rest = text.substr(at + marker.size());
