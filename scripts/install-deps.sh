@@ -15,5 +15,11 @@ if ((${#missing[@]})); then
 fi
 if ! command -v npm >/dev/null; then
     export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
     apt-get install -y -qq --no-install-recommends nodejs npm
+fi
+# The browser checks' npm packages (e2e/package.json), when not installed yet.
+e2e="$(dirname "$0")/../e2e"
+if [[ -f "$e2e/package.json" && ! -d "$e2e/node_modules/playwright-core" ]]; then
+    (cd "$e2e" && npm ci --no-audit --no-fund --loglevel=error)
 fi
