@@ -471,7 +471,7 @@ std::string error_page() {
          {std::string("<HTML>"), std::string("<HEAD>"), std::string("<TITLE>Error</TITLE>"), cal1.picker_data(),
           cal2.picker_data(), std::string("</HEAD>"), std::string("<BODY>"), std::string("<nobr>"), cal1.calendar_html(),
           cal2.calendar_html(), std::string("</nobr>"), std::string("</BODY>"), std::string("</HTML>")})
-        page += line + "\r\n";
+        page += (page.empty() ? "" : "\r\n") + line;
     return page;
 }
 

@@ -41,7 +41,8 @@ std::string profile_css(Base base);
 // Whether a web site address may become a link (http, https, ftp, mailto).
 bool allowed_site_link(std::string_view site);
 
-// The page written instead of a template when a form page has no body.
+// The page written instead of a template when a form page has no body: its
+// lines joined by CR LF, without a line end after the last.
 std::string error_page();
 
 } // namespace vv::directory

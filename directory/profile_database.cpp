@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/file_lock.h"
@@ -516,17 +517,13 @@ std::vector<std::string> profile_emails(const DirectoryFiles& files) {
 
 std::vector<std::string> custom_field_names(const DirectoryFiles& files, const std::string& first_entry) {
     std::vector<std::string> names{first_entry};
-    std::vector<std::string> seen; // lowered
+    std::unordered_set<std::string> seen; // lowered
     RecordReader reader(files.master);
     while (const char* r = reader.next()) {
         for (int i = 0; i < kCustomFields; ++i) {
             const Field f = custom_name_field(i);
             const std::string_view name = RecordView(r).text(f.offset, f.width);
-            if (name.empty()) continue;
-            std::string low = lowered(name);
-            if (std::find(seen.begin(), seen.end(), low) != seen.end()) continue;
-            seen.push_back(std::move(low));
-            names.emplace_back(name);
+            if (!name.empty() && seen.insert(lowered(name)).second) names.emplace_back(name);
         }
     }
     return names;
@@ -567,9 +564,10 @@ std::string skill_comments(const DirectoryFiles& files, const std::string& name)
     return comments;
 }
 
-void remove_skill(const DirectoryFiles& files, const std::string& name) {
-    std::string bytes;
-    if (!platform::read_file_if_exists(files.skills, bytes)) return;
+namespace {
+
+// The skill file without the skill "SKILL:" + name and its comment lines.
+std::string without_skill(const std::string& bytes, const std::string& name) {
     const std::string header = std::string(kSkillHeader) + name;
     std::string out;
     bool dropping = false;
@@ -582,15 +580,25 @@ void remove_skill(const DirectoryFiles& files, const std::string& name) {
         dropping = false;
         out += line + "\r\n";
     }
-    platform::write_file_atomic(files.skills, out);
+    return out;
+}
+
+} // namespace
+
+void remove_skill(const DirectoryFiles& files, const std::string& name) {
+    if (!platform::file_exists(files.skills)) return;
+    platform::FileLock lock(files.skills);
+    std::string bytes;
+    if (!platform::read_file_if_exists(files.skills, bytes)) return;
+    platform::write_file_atomic(files.skills, without_skill(bytes, name));
 }
 
 void store_skill(const DirectoryFiles& files, const std::string& name, const std::string& comments) {
-    remove_skill(files, name);
+    platform::FileLock lock(files.skills);
     std::string bytes;
     platform::read_file_if_exists(files.skills, bytes);
-    bytes += std::string(kSkillHeader) + name + "\r\n" + comments + "\r\n";
-    platform::write_file_atomic(files.skills, bytes);
+    platform::write_file_atomic(files.skills, without_skill(bytes, name) + std::string(kSkillHeader) + name + "\r\n" +
+                                                  comments + "\r\n");
 }
 
 // ---- Photographs ----

@@ -247,7 +247,9 @@ TEST(Pages, MissingBodyGivesTheErrorPage) {
         EXPECT_HAS(page, "<option selected value=2>February</option>");
         EXPECT_HAS(page, "&lt;");
         EXPECT_HAS(page, "&gt;");
-        EXPECT_HAS(page, "</nobr>\r\n</BODY>\r\n</HTML>\r\n");
+        const std::string end = "</nobr>\r\n</BODY>\r\n</HTML>\r\n";
+        ASSERT_GE(page.size(), end.size());
+        EXPECT_EQ(page.substr(page.size() - end.size()), end);
     }
 }
 
