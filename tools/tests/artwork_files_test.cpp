@@ -46,10 +46,11 @@ unsigned be16(const std::vector<uint8_t>& b, size_t at) { return b[at] << 8 | b[
 uint32_t be32(const std::vector<uint8_t>& b, size_t at) { return uint32_t(be16(b, at)) << 16 | be16(b, at + 2); }
 
 // Reads the kind and size of a picture from its header; nothing when the
-// bytes are not a picture of a known kind.
+// bytes are not a whole picture of a known kind (a GIF ends with its
+// trailer byte, a JPEG with its end marker, a BMP is as long as it says).
 std::optional<Header> read_header(const std::vector<uint8_t>& b) {
     const std::string start(b.begin(), b.begin() + static_cast<ptrdiff_t>(std::min<size_t>(b.size(), 8)));
-    if (b.size() >= 10 && (start.rfind("GIF89a", 0) == 0 || start.rfind("GIF87a", 0) == 0))
+    if (b.size() >= 14 && (start.rfind("GIF89a", 0) == 0 || start.rfind("GIF87a", 0) == 0) && b.back() == 0x3B)
         return Header{Format::Gif, int(le16(b, 6)), int(le16(b, 8))};
     if (b.size() >= 26 && start.rfind("BM", 0) == 0 && le32(b, 2) == b.size())
         return Header{Format::Bmp, int(int32_t(le32(b, 18))), std::abs(int(int32_t(le32(b, 22))))};
@@ -57,7 +58,7 @@ std::optional<Header> read_header(const std::vector<uint8_t>& b) {
         return Header{Format::Ico, b[6] ? b[6] : 256, b[7] ? b[7] : 256};
     if (b.size() >= 24 && start == "\x89PNG\r\n\x1a\n")
         return Header{Format::Png, int(be32(b, 16)), int(be32(b, 20))};
-    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8 && b[b.size() - 2] == 0xFF && b.back() == 0xD9) {
         // Walk the segments to the frame header, which holds the size.
         size_t at = 2;
         while (at + 9 < b.size() && b[at] == 0xFF) {
