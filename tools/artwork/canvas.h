@@ -29,7 +29,7 @@ inline const QColor yellow{0xF2, 0xC1, 0x2E};
 inline const QColor grey_line{0x9A, 0xA8, 0xB8};
 inline const QColor paper{0xFA, 0xFB, 0xFD};
 inline const QColor white{0xFF, 0xFF, 0xFF};
-inline const QColor navy{0x00, 0x00, 0x80}; // header of the site's month calendars
+inline const QColor navy{0x00, 0x00, 0x80};     // header of the site's month calendars
 inline const QColor page_bar{0x3F, 0x64, 0x96}; // the directory's result heading and page bar
 } // namespace colour
 
@@ -40,19 +40,19 @@ QFont sans(qreal pixels, bool bold = false);
 QFont serif(qreal pixels, bool bold = false);
 
 // A transparent (or filled) 32-bit canvas.
-QImage canvas(int w, int h, const QColor& fill = Qt::transparent);
+QImage canvas(int w, int h, const QColor &fill = Qt::transparent);
 
 // A painter with anti-aliasing switched on.
 class Paint : public QPainter {
-public:
-    explicit Paint(QImage* img);
+  public:
+    explicit Paint(QImage *img);
 };
 
 // A rounded square in the given colour with a soft top-to-bottom shading.
-void tile(QPainter& p, const QRectF& r, const QColor& c, qreal radius);
+void tile(QPainter &p, const QRectF &r, const QColor &c, qreal radius);
 // A vertical two-colour gradient fill of a rounded rectangle.
-void gradient_rect(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom, qreal radius);
+void gradient_rect(QPainter &p, const QRectF &r, const QColor &top, const QColor &bottom, qreal radius);
 // Text centred in a rectangle.
-void centred_text(QPainter& p, const QRectF& r, const QString& text, const QFont& f, const QColor& c);
+void centred_text(QPainter &p, const QRectF &r, const QString &text, const QFont &f, const QColor &c);
 
 } // namespace artwork

@@ -16,7 +16,7 @@ namespace {
 const std::string kImages = "Data/ProgData/Images/";
 
 // A glyph alone, in one colour, on a transparent square.
-QImage glyph_icon(int size, Glyph g, const QColor& c, int inset = 0) {
+QImage glyph_icon(int size, Glyph g, const QColor &c, int inset = 0) {
     QImage img = canvas(size, size);
     Paint p(&img);
     draw_glyph(p, g, QRect(inset, inset, size - 2 * inset, size - 2 * inset), c);
@@ -24,7 +24,7 @@ QImage glyph_icon(int size, Glyph g, const QColor& c, int inset = 0) {
 }
 
 // A symbol whose cut-outs show white: the plain shape first, then the symbol.
-QImage symbol_icon(int size, Glyph under, Glyph g, const QColor& c) {
+QImage symbol_icon(int size, Glyph under, Glyph g, const QColor &c) {
     QImage img = canvas(size, size);
     Paint p(&img);
     draw_glyph(p, under, QRect(0, 0, size, size), colour::white);
@@ -33,7 +33,7 @@ QImage symbol_icon(int size, Glyph under, Glyph g, const QColor& c) {
 }
 
 // A coloured disc with a white glyph on it.
-QImage disc_icon(int size, Glyph g, const QColor& c) {
+QImage disc_icon(int size, Glyph g, const QColor &c) {
     QImage img = canvas(size, size);
     Paint p(&img);
     draw_glyph(p, Glyph::Disc, QRect(0, 0, size, size), c);
@@ -42,7 +42,7 @@ QImage disc_icon(int size, Glyph g, const QColor& c) {
     return img;
 }
 
-QImage letter_icon(const QString& text, bool italic, bool underline) {
+QImage letter_icon(const QString &text, bool italic, bool underline) {
     QImage img = canvas(16, 16);
     Paint p(&img);
     QFont f = italic ? serif(14, true) : sans(13, true);
@@ -60,9 +60,9 @@ QImage letter_icon(const QString& text, bool italic, bool underline) {
     return img;
 }
 
-void small_icons(Writer& w) {
+void small_icons(Writer &w) {
     struct Item {
-        const char* name;
+        const char *name;
         QImage img;
     };
     const std::vector<Item> items = {
@@ -93,10 +93,11 @@ void small_icons(Writer& w) {
         {"System_online_link.bmp", glyph_icon(16, Glyph::Globe, colour::teal)},
         {"System_online_file.bmp", glyph_icon(16, Glyph::File, colour::blue)},
     };
-    for (const Item& i : items)
+    for (const Item &i : items)
         w.bmp(kImages + i.name, i.img);
     // Dots of the clear and template buttons: small glossy balls.
-    for (auto [name, c] : {std::pair{"System_dot_red.BMP", colour::red}, std::pair{"System_dot_blue.BMP", colour::blue}}) {
+    for (auto [name, c] :
+         {std::pair{"System_dot_red.BMP", colour::red}, std::pair{"System_dot_blue.BMP", colour::blue}}) {
         QImage img = canvas(9, 9);
         Paint p(&img);
         QRadialGradient g(QPointF(3.2, 3.2), 5.5);
@@ -108,16 +109,16 @@ void small_icons(Writer& w) {
         p.end();
         w.bmp(kImages + name, img);
     }
-    for (const Kind& k : resource_kinds)
+    for (const Kind &k : resource_kinds)
         w.bmp(kImages + "System_resource_icon_" + k.name + "_1.BMP", kind_tile(k, 16));
-    for (const Kind& k : event_kinds)
+    for (const Kind &k : event_kinds)
         w.bmp(kImages + "System_schedule_" + k.name + "_1.bmp", kind_tile(k, 16));
 }
 
 // ---------------------------------------------------------------- message window
 
 // 70 by 100: a soft disc with the main pictogram and, when given, a badge.
-QImage message_picture(Glyph main, const QColor& c, std::optional<std::pair<Glyph, QColor>> mark) {
+QImage message_picture(Glyph main, const QColor &c, std::optional<std::pair<Glyph, QColor>> mark) {
     QImage img = canvas(70, 100);
     Paint p(&img);
     p.setPen(Qt::NoPen);
@@ -131,7 +132,7 @@ QImage message_picture(Glyph main, const QColor& c, std::optional<std::pair<Glyp
     return img;
 }
 
-void message_pictures(Writer& w) {
+void message_pictures(Writer &w) {
     using Mark = std::pair<Glyph, QColor>;
     w.bmp(kImages + "System_message_alert.bmp", message_picture(Glyph::Exclaim, colour::amber, std::nullopt));
     w.bmp(kImages + "System_message_bookingconflict.bmp",
@@ -153,7 +154,7 @@ void message_pictures(Writer& w) {
 // ---------------------------------------------------------------- server state
 
 // 56 by 56 on the status screen's grey banner: a light server with a badge.
-QImage server_state(const QColor& c, Glyph g) {
+QImage server_state(const QColor &c, Glyph g) {
     QImage img = canvas(56, 56);
     Paint p(&img);
     draw_glyph(p, Glyph::Server, QRect(0, 2, 50, 50), colour::blue_light);
@@ -161,7 +162,7 @@ QImage server_state(const QColor& c, Glyph g) {
     return img;
 }
 
-void server_states(Writer& w) {
+void server_states(Writer &w) {
     w.bmp(kImages + "System_image_server_offline_1.BMP", server_state(colour::red, Glyph::Stop));
     w.bmp(kImages + "System_image_server_starting_1.BMP", server_state(colour::amber, Glyph::Play));
     w.bmp(kImages + "System_image_server_online_1.BMP", server_state(colour::green, Glyph::Check));
@@ -171,7 +172,7 @@ void server_states(Writer& w) {
 
 // Screen headings: a light card with an icon tile and the screen's title,
 // readable on whatever colour the screen has.
-QImage banner(const QString& title, Glyph g, const QColor& c, std::optional<std::pair<Glyph, QColor>> mark) {
+QImage banner(const QString &title, Glyph g, const QColor &c, std::optional<std::pair<Glyph, QColor>> mark) {
     const QFont f = sans(18, true);
     const int text_w = qCeil(QFontMetricsF(f).horizontalAdvance(title));
     const int w = 8 + 32 + 12 + text_w + 16, h = 40;
@@ -193,12 +194,14 @@ QImage banner(const QString& title, Glyph g, const QColor& c, std::optional<std:
     return img;
 }
 
-void banners(Writer& w) {
+void banners(Writer &w) {
     using Mark = std::pair<Glyph, QColor>;
-    w.bmp(kImages + "System_image_server_configure.BMP", banner("Server Settings", Glyph::Gear, colour::blue, {}));
+    w.bmp(kImages + "System_image_server_configure.BMP",
+          banner("Server Settings", Glyph::Gear, colour::blue, {}));
     w.bmp(kImages + "System_image_server_appearance.BMP",
           banner("Site Appearance", Glyph::Palette, colour::blue, {}));
-    w.bmp(kImages + "System_image_server_logs.BMP", banner("Server Logs", Glyph::FileLines, colour::blue, {}));
+    w.bmp(kImages + "System_image_server_logs.BMP",
+          banner("Server Logs", Glyph::FileLines, colour::blue, {}));
     w.bmp(kImages + "System_image_add_profile.BMP",
           banner("Add Employee", Glyph::Person, colour::teal, Mark{Glyph::Plus, colour::green}));
     w.bmp(kImages + "System_image_edit_profile.BMP",
@@ -207,12 +210,13 @@ void banners(Writer& w) {
           banner("Search Directory", Glyph::Magnifier, colour::teal, {}));
     w.bmp(kImages + "System_image_configure_profile.BMP",
           banner("Directory Settings", Glyph::Gear, colour::teal, {}));
-    w.bmp(kImages + "System_image_edit_online.BMP", banner("Online Resources", Glyph::Tree, colour::purple, {}));
+    w.bmp(kImages + "System_image_edit_online.BMP",
+          banner("Online Resources", Glyph::Tree, colour::purple, {}));
 }
 
 // ---------------------------------------------------------------- navigation bar
 
-QImage bar_icon(const QColor& c, Glyph g, std::optional<std::pair<Glyph, QColor>> mark = {}) {
+QImage bar_icon(const QColor &c, Glyph g, std::optional<std::pair<Glyph, QColor>> mark = {}) {
     QImage img = canvas(32, 32);
     Paint p(&img);
     icon_tile(p, QRect(1, 1, 30, 30), c, g, 6);
@@ -221,10 +225,10 @@ QImage bar_icon(const QColor& c, Glyph g, std::optional<std::pair<Glyph, QColor>
     return img;
 }
 
-void navigation_icons(Writer& w) {
+void navigation_icons(Writer &w) {
     using Mark = std::pair<Glyph, QColor>;
     struct Item {
-        const char* name;
+        const char *name;
         QImage img;
     };
     const std::vector<Item> items = {
@@ -246,14 +250,14 @@ void navigation_icons(Writer& w) {
         {"help", bar_icon(colour::green, Glyph::Question)},
         {"credits", bar_icon(colour::rose, Glyph::Star)},
     };
-    for (const Item& i : items)
+    for (const Item &i : items)
         w.bmp(kImages + "System_bar_" + i.name + ".bmp", i.img);
 }
 
 // ---------------------------------------------------------------- About and Credits
 
 // The product mark: a blue tile with a globe and an amber corner.
-void product_mark(QPainter& p, const QRect& r) {
+void product_mark(QPainter &p, const QRect &r) {
     tile(p, QRectF(r), colour::blue, r.width() * 0.22);
     const int inset = r.width() / 6;
     draw_glyph(p, Glyph::Globe, r.adjusted(inset, inset, -inset, -inset), colour::white);
@@ -265,7 +269,7 @@ void product_mark(QPainter& p, const QRect& r) {
     p.restore();
 }
 
-QImage title_picture(const QString& text) {
+QImage title_picture(const QString &text) {
     const QFont f = sans(24, true);
     const int w = qCeil(QFontMetricsF(f).horizontalAdvance(text)) + 8, h = 44;
     QImage img = canvas(w, h);
@@ -279,7 +283,7 @@ QImage title_picture(const QString& text) {
     return img;
 }
 
-QImage step_picture(int n, const QColor& c) {
+QImage step_picture(int n, const QColor &c) {
     QImage img = canvas(40, 40);
     Paint p(&img);
     p.setPen(Qt::NoPen);
@@ -299,7 +303,7 @@ QImage guide_arrow() {
 
 // The About and Credits pages are white: their pictures are opaque there,
 // which keeps them small.
-QImage on_white(const QImage& img) {
+QImage on_white(const QImage &img) {
     QImage out = canvas(img.width(), img.height(), colour::white);
     QPainter p(&out);
     p.drawImage(0, 0, img);
@@ -324,9 +328,10 @@ QImage continue_link(int step) {
 QImage boxes_picture() {
     QImage img = canvas(170, 130);
     Paint p(&img);
-    auto cube = [&p](QPointF top, qreal s, const QColor& c) {
+    auto cube = [&p](QPointF top, qreal s, const QColor &c) {
         const qreal hx = s * 0.87, hy = s * 0.5;
-        const QPointF a = top, b = top + QPointF(hx, hy), d = top + QPointF(-hx, hy), m = top + QPointF(0, 2 * hy);
+        const QPointF a = top, b = top + QPointF(hx, hy), d = top + QPointF(-hx, hy),
+                      m = top + QPointF(0, 2 * hy);
         QPainterPath lid;
         lid.addPolygon(QPolygonF({a, b, m, d}));
         QPainterPath left;
@@ -347,7 +352,7 @@ QImage boxes_picture() {
     return img;
 }
 
-void help_pictures(Writer& w) {
+void help_pictures(Writer &w) {
     QImage logo = canvas(100, 92);
     {
         Paint p(&logo);
@@ -355,11 +360,12 @@ void help_pictures(Writer& w) {
         centred_text(p, QRectF(0, 72, 100, 20), "Vuriruri", sans(14, true), colour::blue_dark);
     }
     w.bmp(kImages + "System_help_about_logo.bmp", on_white(logo), true);
-    w.bmp(kImages + "System_help_about_title.bmp", on_white(title_picture("Welcome to Vuriruri-Veltrane")), true);
+    w.bmp(kImages + "System_help_about_title.bmp", on_white(title_picture("Welcome to Vuriruri-Veltrane")),
+          true);
     w.bmp(kImages + "System_help_about_step1.bmp", on_white(step_picture(1, colour::blue)), true);
     w.bmp(kImages + "System_help_about_step2.bmp", on_white(step_picture(2, colour::blue)), true);
     w.bmp(kImages + "System_help_about_step3.bmp", on_white(step_picture(3, colour::green)), true);
-    for (const char* n : {"1", "2", "3"})
+    for (const char *n : {"1", "2", "3"})
         w.bmp(kImages + "System_help_about_arrow" + n + ".bmp", guide_arrow());
     w.bmp(kImages + "System_help_about_gotostep2.bmp", continue_link(2));
     w.bmp(kImages + "System_help_about_gotostep3.bmp", continue_link(3));
@@ -369,7 +375,7 @@ void help_pictures(Writer& w) {
 
 // ---------------------------------------------------------------- splash and icons
 
-void splash(Writer& w) {
+void splash(Writer &w) {
     constexpr int W = 455, H = 270;
     // Flat colours only: a 256-colour palette shows gradients as bands.
     QImage img = canvas(W, H, colour::blue);
@@ -390,7 +396,8 @@ void splash(Writer& w) {
     p.drawText(QRect(156, 78, W - 160, 40), Qt::AlignLeft | Qt::AlignVCenter, "Vuriruri-Veltrane");
     p.setFont(sans(14));
     p.setPen(colour::blue_light);
-    p.drawText(QRect(158, 120, W - 160, 24), Qt::AlignLeft | Qt::AlignVCenter, "Your company intranet in a box");
+    p.drawText(QRect(158, 120, W - 160, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               "Your company intranet in a box");
     p.setBrush(colour::amber);
     p.drawRoundedRect(QRectF(158, 152, 56, 4), 2, 2);
     p.fillRect(QRect(0, H - 34, W, 34), colour::blue_dark);
@@ -424,7 +431,7 @@ QImage truetype(int size) {
     return img;
 }
 
-void icons(Writer& w) {
+void icons(Writer &w) {
     w.ico(kImages + "serveron_small.ico", {server_tray(16, true), server_tray(32, true)});
     w.ico(kImages + "serveroff_small.ico", {server_tray(16, false), server_tray(32, false)});
     w.ico(kImages + "truetype.ico", {truetype(16), truetype(32)});
@@ -432,7 +439,7 @@ void icons(Writer& w) {
 
 } // namespace
 
-void console_pictures(Writer& w) {
+void console_pictures(Writer &w) {
     small_icons(w);
     message_pictures(w);
     server_states(w);

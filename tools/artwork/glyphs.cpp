@@ -40,7 +40,7 @@ QPainterPath poly(std::initializer_list<QPointF> pts) {
 QPainterPath line(std::initializer_list<QPointF> pts) {
     QPainterPath p;
     bool first = true;
-    for (const QPointF& pt : pts) {
+    for (const QPointF &pt : pts) {
         if (first)
             p.moveTo(pt);
         else
@@ -51,7 +51,7 @@ QPainterPath line(std::initializer_list<QPointF> pts) {
 }
 
 // A glyph letter as a path, centred on (cx, cy) in grid units.
-QPainterPath letter(const QString& s, const QFont& f, qreal cx, qreal cy) {
+QPainterPath letter(const QString &s, const QFont &f, qreal cx, qreal cy) {
     QPainterPath p;
     p.addText(0, 0, f, s);
     const QRectF b = p.boundingRect();
@@ -59,7 +59,7 @@ QPainterPath letter(const QString& s, const QFont& f, qreal cx, qreal cy) {
     return p;
 }
 
-QFont grid_font(const QString& family, qreal size, bool bold) {
+QFont grid_font(const QString &family, qreal size, bool bold) {
     QFont f(family);
     f.setPointSizeF(size); // paths from text ignore hinting; any unit works
     f.setBold(bold);
@@ -68,30 +68,30 @@ QFont grid_font(const QString& family, qreal size, bool bold) {
 
 // Draws in grid units on a layer: fill, cut (make transparent), stroke.
 class Ink {
-public:
-    Ink(QPainter& p, QColor c) : p_(p), c_(std::move(c)) {}
-    void fill(const QPainterPath& path, qreal opacity = 1.0) {
+  public:
+    Ink(QPainter &p, QColor c) : p_(p), c_(std::move(c)) {}
+    void fill(const QPainterPath &path, qreal opacity = 1.0) {
         p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
         QColor c = c_;
         c.setAlphaF(static_cast<float>(c_.alphaF() * opacity));
         p_.fillPath(path, c);
     }
-    void cut(const QPainterPath& path) {
+    void cut(const QPainterPath &path) {
         p_.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         p_.fillPath(path, Qt::black);
         p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    static QPainterPath outline(const QPainterPath& path, qreal width, bool round = true) {
+    static QPainterPath outline(const QPainterPath &path, qreal width, bool round = true) {
         QPainterPathStroker s;
         s.setWidth(width);
         s.setCapStyle(round ? Qt::RoundCap : Qt::FlatCap);
         s.setJoinStyle(round ? Qt::RoundJoin : Qt::MiterJoin);
         return s.createStroke(path);
     }
-    void stroke(const QPainterPath& path, qreal width, qreal opacity = 1.0) {
+    void stroke(const QPainterPath &path, qreal width, qreal opacity = 1.0) {
         fill(outline(path, width), opacity);
     }
-    void cut_stroke(const QPainterPath& path, qreal width) { cut(outline(path, width)); }
+    void cut_stroke(const QPainterPath &path, qreal width) { cut(outline(path, width)); }
     // Turns (and shrinks) what follows about the grid's centre, until restore().
     void turn(qreal degrees, qreal scale) {
         p_.save();
@@ -102,12 +102,12 @@ public:
     }
     void restore() { p_.restore(); }
 
-private:
-    QPainter& p_;
+  private:
+    QPainter &p_;
     QColor c_;
 };
 
-QPainterPath rotated(const QPainterPath& path, qreal degrees, QPointF about = {12, 12}) {
+QPainterPath rotated(const QPainterPath &path, qreal degrees, QPointF about = {12, 12}) {
     QTransform t;
     t.translate(about.x(), about.y());
     t.rotate(degrees);
@@ -154,9 +154,11 @@ QPainterPath folder_back() {
     return p;
 }
 
-QPainterPath page() { return poly({{5, 2}, {14.5, 2}, {19.5, 7}, {19.5, 22}, {5, 22}}); }
+QPainterPath page() {
+    return poly({{5, 2}, {14.5, 2}, {19.5, 7}, {19.5, 22}, {5, 22}});
+}
 
-void draw(Ink& k, Glyph g) {
+void draw(Ink &k, Glyph g) {
     switch (g) {
     case Glyph::People: {
         const QPainterPath back = person(15.8, 7.4, 3.1, 5.6, 12.2, 19);
@@ -454,8 +456,8 @@ void draw(Ink& k, Glyph g) {
         k.stroke(line({{4, 9}, {12, 17}, {20, 9}}), 3.6);
         break;
     case Glyph::ArrowLeft: {
-        const QPainterPath a = poly({{2.5, 12}, {11, 3.5}, {11, 8.5}, {21.5, 8.5}, {21.5, 15.5}, {11, 15.5},
-                                     {11, 20.5}});
+        const QPainterPath a =
+            poly({{2.5, 12}, {11, 3.5}, {11, 8.5}, {21.5, 8.5}, {21.5, 15.5}, {11, 15.5}, {11, 20.5}});
         k.fill(a);
         k.stroke(a, 1.2);
         break;
@@ -483,7 +485,7 @@ void draw(Ink& k, Glyph g) {
 
 } // namespace
 
-void draw_glyph(QPainter& p, Glyph g, const QRect& box, const QColor& c) {
+void draw_glyph(QPainter &p, Glyph g, const QRect &box, const QColor &c) {
     QImage layer = canvas(box.width(), box.height());
     {
         Paint lp(&layer);
@@ -494,12 +496,12 @@ void draw_glyph(QPainter& p, Glyph g, const QRect& box, const QColor& c) {
     p.drawImage(box.topLeft(), layer);
 }
 
-void icon_tile(QPainter& p, const QRect& r, const QColor& tile_colour, Glyph g, int inset) {
+void icon_tile(QPainter &p, const QRect &r, const QColor &tile_colour, Glyph g, int inset) {
     tile(p, QRectF(r), tile_colour, r.width() * 0.22);
     draw_glyph(p, g, r.adjusted(inset, inset, -inset, -inset), colour::white);
 }
 
-void badge(QPainter& p, const QPointF& centre, qreal radius, const QColor& c, Glyph g) {
+void badge(QPainter &p, const QPointF &centre, qreal radius, const QColor &c, Glyph g) {
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(colour::white);

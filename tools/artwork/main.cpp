@@ -12,13 +12,16 @@
 #include <cstring>
 #include <exception>
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     const bool sheet = argc >= 4 && std::strcmp(argv[1], "--sheet") == 0;
     if (!sheet && (argc < 2 || argc > 3)) {
-        std::fprintf(stderr, "usage: %s <installset folder> [site|console|all]\n       %s --sheet <folder> <out.png> [zoom]\n", argv[0], argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s <installset folder> [site|console|all]\n       %s --sheet <folder> <out.png> [zoom]\n",
+            argv[0], argv[0]);
         return 2;
     }
-    const char* which = argc == 3 ? argv[2] : "all";
+    const char *which = argc == 3 ? argv[2] : "all";
     // Text needs a GUI application; no display is used.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(which, "console") == 0 || std::strcmp(which, "all") == 0)
             artwork::console_pictures(writer);
         std::printf("%d pictures written\n", writer.count());
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         std::fprintf(stderr, "vv_artwork: %s\n", e.what());
         return 1;
     }

@@ -9,7 +9,7 @@
 namespace artwork {
 
 struct Kind {
-    const char* name; // as it appears in file names
+    const char *name; // as it appears in file names
     Glyph glyph;
     QColor colour;
 };
@@ -36,9 +36,9 @@ inline const std::array<Kind, 6> resource_kinds{{
 }};
 
 // A square icon tile of the given size carrying a kind's pictogram.
-QImage kind_tile(const Kind& k, int size);
+QImage kind_tile(const Kind &k, int size);
 
-void site_pictures(Writer& w);
-void console_pictures(Writer& w);
+void site_pictures(Writer &w);
+void console_pictures(Writer &w);
 
 } // namespace artwork

@@ -11,25 +11,25 @@
 
 namespace artwork {
 
-void contact_sheet(const std::string& folder, const std::string& out_png, int zoom) {
+void contact_sheet(const std::string &folder, const std::string &out_png, int zoom) {
     struct Entry {
         std::string name;
         QImage img;
     };
     std::vector<Entry> entries;
-    for (const auto& f : std::filesystem::recursive_directory_iterator(folder)) {
+    for (const auto &f : std::filesystem::recursive_directory_iterator(folder)) {
         if (!f.is_regular_file())
             continue;
         QImage img = QImageReader(QString::fromStdString(f.path().string())).read();
         if (!img.isNull())
             entries.push_back({f.path().filename().string(), img});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
     constexpr int kWidth = 1400, kGap = 10, kLabel = 14;
     // Row layout: each cell shows the picture twice (light and dark backdrop).
     std::vector<QRect> cells;
     int x = kGap, y = kGap, row_h = 0;
-    for (const Entry& e : entries) {
+    for (const Entry &e : entries) {
         const int w = std::max(2 * e.img.width() * zoom + 3 * 4, 130), h = e.img.height() * zoom + 8 + kLabel;
         if (x + w > kWidth && x > kGap) {
             x = kGap;
@@ -45,10 +45,11 @@ void contact_sheet(const std::string& folder, const std::string& out_png, int zo
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (size_t i = 0; i < entries.size(); ++i) {
         const QRect c = cells[i];
-        const QImage& img = entries[i].img;
+        const QImage &img = entries[i].img;
         const QSize s = img.size() * zoom;
         p.fillRect(QRect(c.x(), c.y(), s.width() + 8, s.height() + 8), Qt::white);
-        p.fillRect(QRect(c.x() + s.width() + 8, c.y(), s.width() + 8, s.height() + 8), QColor(0x80, 0x80, 0x80));
+        p.fillRect(QRect(c.x() + s.width() + 8, c.y(), s.width() + 8, s.height() + 8),
+                   QColor(0x80, 0x80, 0x80));
         p.drawImage(QRect(QPoint(c.x() + 4, c.y() + 4), s), img);
         p.drawImage(QRect(QPoint(c.x() + s.width() + 12, c.y() + 4), s), img);
         p.setFont(sans(10));

@@ -10,7 +10,7 @@
 
 namespace artwork {
 
-QImage kind_tile(const Kind& k, int size) {
+QImage kind_tile(const Kind &k, int size) {
     QImage img = canvas(size, size);
     Paint p(&img);
     const int inset = size <= 16 ? 2 : size / 7;
@@ -27,8 +27,8 @@ const GifEdge kHardEdge{};
 // ---------------------------------------------------------------- tabs
 
 struct Tab {
-    const char* name;
-    const char* caption;
+    const char *name;
+    const char *caption;
     int width;
 };
 
@@ -46,7 +46,7 @@ constexpr int kTabHeight = 25;
 // A tab with rounded top corners and a two-pixel gap on its right. The tab of
 // the current page stands taller, is light with an amber top edge and dark
 // text; the others are blue with white text.
-QImage tab_picture(const Tab& t, bool on) {
+QImage tab_picture(const Tab &t, bool on) {
     QImage img = canvas(t.width, kTabHeight);
     Paint p(&img);
     const qreal top = on ? 0 : 3;
@@ -75,8 +75,8 @@ QImage tab_picture(const Tab& t, bool on) {
     return img;
 }
 
-void tabs(Writer& w) {
-    for (const Tab& t : kTabs) {
+void tabs(Writer &w) {
+    for (const Tab &t : kTabs) {
         w.gif(kSystem + "System_tab_" + t.name + "_on.gif", tab_picture(t, true), kHardEdge);
         w.gif(kSystem + "System_tab_" + t.name + "_off.gif", tab_picture(t, false), kHardEdge);
     }
@@ -85,7 +85,7 @@ void tabs(Writer& w) {
 // ---------------------------------------------------------------- arrows
 
 // Round button with a chevron, used on the month calendars' navy header.
-QImage round_arrow(int size, bool left, const QColor& disc, const QColor& arrow) {
+QImage round_arrow(int size, bool left, const QColor &disc, const QColor &arrow) {
     QImage img = canvas(size, size);
     Paint p(&img);
     p.setPen(Qt::NoPen);
@@ -98,16 +98,16 @@ QImage round_arrow(int size, bool left, const QColor& disc, const QColor& arrow)
     return img;
 }
 
-void calendar_arrows(Writer& w) {
+void calendar_arrows(Writer &w) {
     const GifEdge on_navy{colour::navy};
     w.gif(kSystem + "System_cal_arrow_big_left.gif", round_arrow(22, true, colour::blue_light, colour::navy),
           on_navy);
-    w.gif(kSystem + "System_cal_arrow_big_right.gif", round_arrow(22, false, colour::blue_light, colour::navy),
-          on_navy);
+    w.gif(kSystem + "System_cal_arrow_big_right.gif",
+          round_arrow(22, false, colour::blue_light, colour::navy), on_navy);
 }
 
-void event_icons(Writer& w) {
-    for (const Kind& k : event_kinds)
+void event_icons(Writer &w) {
+    for (const Kind &k : event_kinds)
         w.gif(kSystem + "System_schedule_" + k.name + "_1.gif", kind_tile(k, 16), kOnWhite);
 }
 
@@ -139,7 +139,7 @@ QImage page_bar_curve(bool left) {
     return img;
 }
 
-void directory_pictures(Writer& w) {
+void directory_pictures(Writer &w) {
     w.gif(kSystem + "System_empdir_arrow_left.gif", page_bar_arrow(true));
     w.gif(kSystem + "System_empdir_arrow_right.gif", page_bar_arrow(false));
     w.gif(kSystem + "System_empdir_curve_left.gif", page_bar_curve(true), kHardEdge);
@@ -217,27 +217,27 @@ QImage tree_folder() {
     return img;
 }
 
-void tree_pictures(Writer& w) {
+void tree_pictures(Writer &w) {
     struct Item {
-        const char* name;
+        const char *name;
         Join join;
         int sign;
     };
     // An "open" picture shows a closed branch (a click opens it: plus);
     // a "closed" picture shows an open one (a click closes it: minus).
     constexpr Item items[] = {
-        {"open_t", Join::Tee, 1},       {"closed_t", Join::Tee, -1}, {"open_l", Join::Last, 1},
-        {"closed_l", Join::Last, -1},   {"open_b", Join::Base, 1},   {"closed_b", Join::Base, -1},
-        {"dotted_t", Join::Tee, 0},     {"dotted_l", Join::Last, 0}, {"dotted_line1", Join::Line, 0},
+        {"open_t", Join::Tee, 1},     {"closed_t", Join::Tee, -1}, {"open_l", Join::Last, 1},
+        {"closed_l", Join::Last, -1}, {"open_b", Join::Base, 1},   {"closed_b", Join::Base, -1},
+        {"dotted_t", Join::Tee, 0},   {"dotted_l", Join::Last, 0}, {"dotted_line1", Join::Line, 0},
     };
-    for (const Item& i : items)
+    for (const Item &i : items)
         w.gif(kSystem + "System_online_tree_" + i.name + ".gif", tree_picture(i.join, i.sign), kHardEdge);
     w.gif(kSystem + "System_online_tree_directory.gif", tree_folder(), kOnWhite);
 }
 
 // ---------------------------------------------------------------- resources
 
-void resource_pictures(Writer& w) {
+void resource_pictures(Writer &w) {
     for (size_t i = 0; i < resource_kinds.size(); ++i) {
         const std::string n = std::to_string(i);
         w.gif("Data/Server/SvrRoot/Images/Resources/system" + n + ".gif", kind_tile(resource_kinds[i], 20),
@@ -261,7 +261,7 @@ struct Photo {
 };
 
 // A neutral head-and-shoulders silhouette on a soft background, 4 by 5.
-QImage silhouette(const Photo& ph) {
+QImage silhouette(const Photo &ph) {
     constexpr int W = 160, H = 200;
     QImage img = canvas(W, H, ph.background);
     Paint p(&img);
@@ -283,7 +283,7 @@ QImage silhouette(const Photo& ph) {
     return img;
 }
 
-void profile_pictures(Writer& w) {
+void profile_pictures(Writer &w) {
     const std::string dir = "Data/Server/SvrRoot/Images/Profiles/";
     const Photo photos[] = {
         {QColor(0xE4, 0xEA, 0xF1), QColor(0xAE, 0xBD, 0xCF), false}, // stands for "no photograph"
@@ -297,7 +297,7 @@ void profile_pictures(Writer& w) {
 }
 
 // The "no logo" placeholder: shown only by the console's logo chooser.
-void logo_placeholder(Writer& w) {
+void logo_placeholder(Writer &w) {
     constexpr int W = 130, H = 80;
     QImage img = canvas(W, H, colour::paper);
     Paint p(&img);
@@ -311,7 +311,7 @@ void logo_placeholder(Writer& w) {
 
 // The default picture of a new link: a globe, 32 by 32 for the console and
 // its 16 by 16 web icon.
-void default_link(Writer& w) {
+void default_link(Writer &w) {
     QImage big = canvas(32, 32, colour::white);
     {
         Paint p(&big);
@@ -328,7 +328,7 @@ void default_link(Writer& w) {
 
 } // namespace
 
-void site_pictures(Writer& w) {
+void site_pictures(Writer &w) {
     tabs(w);
     calendar_arrows(w);
     event_icons(w);

@@ -15,7 +15,7 @@
 namespace artwork {
 namespace {
 
-void fail(const std::string& path, const std::string& what) {
+void fail(const std::string &path, const std::string &what) {
     throw std::runtime_error(path + ": " + what);
 }
 
@@ -31,21 +31,23 @@ struct Bytes {
         u16(v & 0xFFFF);
         u16(v >> 16);
     }
-    void append(const std::vector<uint8_t>& more) { data.insert(data.end(), more.begin(), more.end()); }
+    void append(const std::vector<uint8_t> &more) { data.insert(data.end(), more.begin(), more.end()); }
     void pad_to(size_t multiple) {
         while (data.size() % multiple != 0)
             u8(0);
     }
 };
 
-void write_file(const std::string& path, const std::vector<uint8_t>& data) {
+void write_file(const std::string &path, const std::vector<uint8_t> &data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char *>(data.data()), static_cast<std::streamsize>(data.size()));
     if (!out)
         fail(path, "cannot write");
 }
 
-QImage straight(const QImage& img) { return img.convertToFormat(QImage::Format_ARGB32); }
+QImage straight(const QImage &img) {
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
 
 // ---------------------------------------------------------------- indexed
 
@@ -59,7 +61,7 @@ struct Indexed {
 
 // Turns a drawing into palette pixels: exact when it has few enough colours,
 // otherwise through giflib's median-cut quantiser.
-Indexed to_indexed(const QImage& src, std::optional<QColor> matte, const std::string& path) {
+Indexed to_indexed(const QImage &src, std::optional<QColor> matte, const std::string &path) {
     const QImage img = straight(src);
     Indexed out;
     out.width = img.width();
@@ -68,7 +70,7 @@ Indexed to_indexed(const QImage& src, std::optional<QColor> matte, const std::st
     std::vector<QRgb> colours(n);
     std::vector<bool> clear(n, false);
     for (int y = 0; y < out.height; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
         for (int x = 0; x < out.width; ++x) {
             const size_t i = static_cast<size_t>(y) * out.width + x;
             const QRgb p = line[x];
@@ -94,7 +96,7 @@ Indexed to_indexed(const QImage& src, std::optional<QColor> matte, const std::st
             distinct.emplace(colours[i], 0);
     out.pixels.assign(n, 0);
     if (static_cast<int>(distinct.size()) <= limit) {
-        for (auto& [rgb, index] : distinct) {
+        for (auto &[rgb, index] : distinct) {
             index = static_cast<int>(out.palette.size());
             out.palette.push_back(rgb);
         }
@@ -132,21 +134,22 @@ Indexed to_indexed(const QImage& src, std::optional<QColor> matte, const std::st
 
 // ---------------------------------------------------------------- GIF
 
-void save_gif(const std::string& path, const Indexed& ix) {
+void save_gif(const std::string &path, const Indexed &ix) {
     int used = static_cast<int>(ix.palette.size()) + (ix.has_transparent ? 1 : 0);
     int bits = 1;
     while ((1 << bits) < used)
         ++bits;
-    ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
+    ColorMapObject *map = GifMakeMapObject(1 << bits, nullptr);
     if (!map)
         fail(path, "out of memory");
     for (int c = 0; c < (1 << bits); ++c) {
         const QRgb rgb = c < static_cast<int>(ix.palette.size()) ? ix.palette[c] : qRgb(255, 255, 255);
-        map->Colors[c] = GifColorType{static_cast<GifByteType>(qRed(rgb)), static_cast<GifByteType>(qGreen(rgb)),
-                                      static_cast<GifByteType>(qBlue(rgb))};
+        map->Colors[c] =
+            GifColorType{static_cast<GifByteType>(qRed(rgb)), static_cast<GifByteType>(qGreen(rgb)),
+                         static_cast<GifByteType>(qBlue(rgb))};
     }
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    GifFileType *gif = EGifOpenFileName(path.c_str(), false, &error);
     if (!gif) {
         GifFreeMapObject(map);
         fail(path, std::string("cannot open: ") + GifErrorString(error));
@@ -180,7 +183,7 @@ void save_gif(const std::string& path, const Indexed& ix) {
 
 constexpr uint32_t kPixelsPerMetre = 2835; // 72 dots per inch
 
-void bmp_file_header(Bytes& b, uint32_t file_size, uint32_t offset) {
+void bmp_file_header(Bytes &b, uint32_t file_size, uint32_t offset) {
     b.u8('B');
     b.u8('M');
     b.u32(file_size);
@@ -188,7 +191,7 @@ void bmp_file_header(Bytes& b, uint32_t file_size, uint32_t offset) {
     b.u32(offset);
 }
 
-void info_header(Bytes& b, int w, int h, unsigned bits, uint32_t compression, uint32_t image_size,
+void info_header(Bytes &b, int w, int h, unsigned bits, uint32_t compression, uint32_t image_size,
                  uint32_t colours) {
     b.u32(40);
     b.u32(static_cast<uint32_t>(w));
@@ -203,10 +206,10 @@ void info_header(Bytes& b, int w, int h, unsigned bits, uint32_t compression, ui
     b.u32(0);
 }
 
-std::vector<uint8_t> bgra_rows(const QImage& img) {
+std::vector<uint8_t> bgra_rows(const QImage &img) {
     Bytes b;
     for (int y = img.height() - 1; y >= 0; --y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x) {
             const QRgb p = qAlpha(line[x]) == 0 ? 0 : line[x];
             b.u8(qBlue(p));
@@ -218,7 +221,7 @@ std::vector<uint8_t> bgra_rows(const QImage& img) {
     return b.data;
 }
 
-std::vector<uint8_t> bmp_alpha(const QImage& img) {
+std::vector<uint8_t> bmp_alpha(const QImage &img) {
     const std::vector<uint8_t> pixels = bgra_rows(img);
     constexpr uint32_t kV5 = 124, kBitfields = 3;
     Bytes b;
@@ -250,10 +253,10 @@ std::vector<uint8_t> bmp_alpha(const QImage& img) {
 }
 
 // Run-length coding of 8-bit rows (bottom row first), as BMP defines it.
-std::vector<uint8_t> rle8(const Indexed& ix) {
+std::vector<uint8_t> rle8(const Indexed &ix) {
     Bytes b;
     for (int y = ix.height - 1; y >= 0; --y) {
-        const uint8_t* row = ix.pixels.data() + static_cast<size_t>(y) * ix.width;
+        const uint8_t *row = ix.pixels.data() + static_cast<size_t>(y) * ix.width;
         int x = 0;
         while (x < ix.width) {
             int run = 1;
@@ -291,17 +294,17 @@ std::vector<uint8_t> rle8(const Indexed& ix) {
     return b.data;
 }
 
-std::vector<uint8_t> bmp_indexed(const Indexed& ix) {
+std::vector<uint8_t> bmp_indexed(const Indexed &ix) {
     const int stride = (ix.width + 3) / 4 * 4;
     std::vector<uint8_t> plain;
     for (int y = ix.height - 1; y >= 0; --y) {
-        const uint8_t* row = ix.pixels.data() + static_cast<size_t>(y) * ix.width;
+        const uint8_t *row = ix.pixels.data() + static_cast<size_t>(y) * ix.width;
         plain.insert(plain.end(), row, row + ix.width);
         plain.resize(plain.size() + static_cast<size_t>(stride - ix.width), 0);
     }
     const std::vector<uint8_t> packed = rle8(ix);
     const bool use_rle = packed.size() < plain.size();
-    const std::vector<uint8_t>& pixels = use_rle ? packed : plain;
+    const std::vector<uint8_t> &pixels = use_rle ? packed : plain;
     const auto colours = static_cast<uint32_t>(ix.palette.size());
     const uint32_t offset = 14 + 40 + 4 * colours;
     Bytes b;
@@ -317,11 +320,11 @@ std::vector<uint8_t> bmp_indexed(const Indexed& ix) {
     return b.data;
 }
 
-std::vector<uint8_t> bmp_rgb(const QImage& img) {
+std::vector<uint8_t> bmp_rgb(const QImage &img) {
     const int stride = (img.width() * 3 + 3) / 4 * 4;
     Bytes px;
     for (int y = img.height() - 1; y >= 0; --y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x) {
             px.u8(qBlue(line[x]));
             px.u8(qGreen(line[x]));
@@ -337,9 +340,9 @@ std::vector<uint8_t> bmp_rgb(const QImage& img) {
     return b.data;
 }
 
-bool has_alpha(const QImage& img) {
+bool has_alpha(const QImage &img) {
     for (int y = 0; y < img.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x)
             if (qAlpha(line[x]) != 255)
                 return true;
@@ -347,10 +350,10 @@ bool has_alpha(const QImage& img) {
     return false;
 }
 
-QImage off_white(const QImage& src) {
+QImage off_white(const QImage &src) {
     QImage img = straight(src);
     for (int y = 0; y < img.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
             if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF)
                 line[x] = qRgba(254, 254, 254, qAlpha(line[x]));
@@ -362,13 +365,13 @@ QImage off_white(const QImage& src) {
 
 // ---------------------------------------------------------------- Writer
 
-std::string Writer::path_for(const std::string& rel) const {
+std::string Writer::path_for(const std::string &rel) const {
     const std::filesystem::path p = std::filesystem::path(root_) / rel;
     std::filesystem::create_directories(p.parent_path());
     return p.string();
 }
 
-void Writer::verify(const std::string& path, const QImage& img) const {
+void Writer::verify(const std::string &path, const QImage &img) const {
     QImageReader reader(QString::fromStdString(path));
     const QImage back = reader.read();
     if (back.isNull())
@@ -377,14 +380,14 @@ void Writer::verify(const std::string& path, const QImage& img) const {
         fail(path, "reads back at a different size");
 }
 
-void Writer::gif(const std::string& rel, const QImage& img, GifEdge edge) {
+void Writer::gif(const std::string &rel, const QImage &img, GifEdge edge) {
     const std::string path = path_for(rel);
     save_gif(path, to_indexed(img, edge.matte, path));
     verify(path, img);
     ++count_;
 }
 
-void Writer::bmp(const std::string& rel, const QImage& src, bool reduce) {
+void Writer::bmp(const std::string &rel, const QImage &src, bool reduce) {
     const std::string path = path_for(rel);
     QImage img = off_white(src);
     std::vector<uint8_t> data;
@@ -420,10 +423,10 @@ void Writer::bmp(const std::string& rel, const QImage& src, bool reduce) {
     ++count_;
 }
 
-void Writer::ico(const std::string& rel, const std::vector<QImage>& sizes) {
+void Writer::ico(const std::string &rel, const std::vector<QImage> &sizes) {
     const std::string path = path_for(rel);
     std::vector<std::vector<uint8_t>> entries;
-    for (const QImage& src : sizes) {
+    for (const QImage &src : sizes) {
         const QImage img = straight(src);
         const int w = img.width(), h = img.height();
         const int mask_stride = ((w + 31) / 32) * 4;
@@ -458,14 +461,14 @@ void Writer::ico(const std::string& rel, const std::vector<QImage>& sizes) {
         b.u32(offset);
         offset += static_cast<uint32_t>(entries[i].size());
     }
-    for (const auto& e : entries)
+    for (const auto &e : entries)
         b.append(e);
     write_file(path, b.data);
     verify(path, sizes.front());
     ++count_;
 }
 
-void Writer::jpeg(const std::string& rel, const QImage& img, int quality) {
+void Writer::jpeg(const std::string &rel, const QImage &img, int quality) {
     const std::string path = path_for(rel);
     QImage opaque(img.size(), QImage::Format_RGB32);
     opaque.fill(Qt::white);
@@ -479,7 +482,7 @@ void Writer::jpeg(const std::string& rel, const QImage& img, int quality) {
     ++count_;
 }
 
-void Writer::png(const std::string& rel, const QImage& img) {
+void Writer::png(const std::string &rel, const QImage &img) {
     const std::string path = path_for(rel);
     if (!img.save(QString::fromStdString(path), "PNG", 9))
         fail(path, "cannot write PNG");

@@ -19,13 +19,18 @@ namespace {
 
 enum class Format { Gif, Bmp, Jpeg, Ico, Png };
 
-const char* format_name(Format f) {
+const char *format_name(Format f) {
     switch (f) {
-    case Format::Gif: return "GIF";
-    case Format::Bmp: return "BMP";
-    case Format::Jpeg: return "JPEG";
-    case Format::Ico: return "ICO";
-    case Format::Png: return "PNG";
+    case Format::Gif:
+        return "GIF";
+    case Format::Bmp:
+        return "BMP";
+    case Format::Jpeg:
+        return "JPEG";
+    case Format::Ico:
+        return "ICO";
+    case Format::Png:
+        return "PNG";
     }
     return "?";
 }
@@ -35,22 +40,31 @@ struct Header {
     int width = 0, height = 0;
 };
 
-std::vector<uint8_t> read_all(const fs::path& p) {
+std::vector<uint8_t> read_all(const fs::path &p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-unsigned le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) { return le16(b, at) | uint32_t(le16(b, at + 2)) << 16; }
-unsigned be16(const std::vector<uint8_t>& b, size_t at) { return b[at] << 8 | b[at + 1]; }
-uint32_t be32(const std::vector<uint8_t>& b, size_t at) { return uint32_t(be16(b, at)) << 16 | be16(b, at + 2); }
+unsigned le16(const std::vector<uint8_t> &b, size_t at) {
+    return b[at] | b[at + 1] << 8;
+}
+uint32_t le32(const std::vector<uint8_t> &b, size_t at) {
+    return le16(b, at) | uint32_t(le16(b, at + 2)) << 16;
+}
+unsigned be16(const std::vector<uint8_t> &b, size_t at) {
+    return b[at] << 8 | b[at + 1];
+}
+uint32_t be32(const std::vector<uint8_t> &b, size_t at) {
+    return uint32_t(be16(b, at)) << 16 | be16(b, at + 2);
+}
 
 // Reads the kind and size of a picture from its header; nothing when the
 // bytes are not a whole picture of a known kind (a GIF ends with its
 // trailer byte, a JPEG with its end marker, a BMP is as long as it says).
-std::optional<Header> read_header(const std::vector<uint8_t>& b) {
+std::optional<Header> read_header(const std::vector<uint8_t> &b) {
     const std::string start(b.begin(), b.begin() + static_cast<ptrdiff_t>(std::min<size_t>(b.size(), 8)));
-    if (b.size() >= 14 && (start.rfind("GIF89a", 0) == 0 || start.rfind("GIF87a", 0) == 0) && b.back() == 0x3B)
+    if (b.size() >= 14 && (start.rfind("GIF89a", 0) == 0 || start.rfind("GIF87a", 0) == 0) &&
+        b.back() == 0x3B)
         return Header{Format::Gif, int(le16(b, 6)), int(le16(b, 8))};
     if (b.size() >= 26 && start.rfind("BM", 0) == 0 && le32(b, 2) == b.size())
         return Header{Format::Bmp, int(int32_t(le32(b, 18))), std::abs(int(int32_t(le32(b, 22))))};
@@ -63,8 +77,8 @@ std::optional<Header> read_header(const std::vector<uint8_t>& b) {
         size_t at = 2;
         while (at + 9 < b.size() && b[at] == 0xFF) {
             const uint8_t marker = b[at + 1];
-            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                               marker != 0xCC;
+            const bool frame =
+                marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
             if (frame)
                 return Header{Format::Jpeg, int(be16(b, at + 7)), int(be16(b, at + 5))};
             at += 2 + be16(b, at + 2);
@@ -74,7 +88,7 @@ std::optional<Header> read_header(const std::vector<uint8_t>& b) {
 }
 
 struct Expected {
-    const char* path; // below the installation set
+    const char *path; // below the installation set
     Format format;
     int width, height; // width 0: follows the picture's text
 };
@@ -252,7 +266,7 @@ const Expected kPictures[] = {
 };
 
 TEST(ArtworkFiles, EveryPictureIsThereAsAPictureOfItsKindAndSize) {
-    for (const Expected& e : kPictures) {
+    for (const Expected &e : kPictures) {
         SCOPED_TRACE(e.path);
         const fs::path p = kInstallset / e.path;
         ASSERT_TRUE(fs::is_regular_file(p)) << "missing";
@@ -274,18 +288,18 @@ TEST(ArtworkFiles, PicturesLinkedByTheTemplatesExist) {
     const fs::path web = kInstallset / "Data/Server/SvrRoot";
     std::set<std::string> shipped;
     auto lower = [](std::string s) {
-        for (char& c : s)
+        for (char &c : s)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
     };
-    for (const auto& f : fs::directory_iterator(web / "Images/System"))
+    for (const auto &f : fs::directory_iterator(web / "Images/System"))
         shipped.insert(lower(f.path().filename().string()));
     const std::regex link(R"(Images/System/([A-Za-z0-9_]+\.(gif|GIF|jpg|JPG|png|PNG)))");
     int links = 0;
-    for (const auto& f : fs::recursive_directory_iterator(web)) {
+    for (const auto &f : fs::recursive_directory_iterator(web)) {
         const std::string ext = lower(f.path().extension().string());
-        if (!f.is_regular_file() || (ext != ".inc" && ext != ".html" && ext != ".htm" && ext != ".js" &&
-                                     ext != ".css"))
+        if (!f.is_regular_file() ||
+            (ext != ".inc" && ext != ".html" && ext != ".htm" && ext != ".js" && ext != ".css"))
             continue;
         const std::vector<uint8_t> bytes = read_all(f.path());
         const std::string text(bytes.begin(), bytes.end());
