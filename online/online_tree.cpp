@@ -73,6 +73,14 @@ std::size_t OnlineTree::subtree_end(std::size_t index) const {
     return end;
 }
 
+std::size_t OnlineTree::parent(std::size_t index) const {
+    const int level = node_at(index).level;
+    while (index-- > 0) {
+        if (nodes_[index].level < level) return index;
+    }
+    return npos;
+}
+
 // From the last node back: a node has a next sibling when a node of its level
 // was seen after it before any shallower node.
 void OnlineTree::index_siblings() {

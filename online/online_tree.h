@@ -65,6 +65,9 @@ public:
     bool has_next_sibling(std::size_t index) const;
     // One past the last node of the subtree rooted at `index`.
     std::size_t subtree_end(std::size_t index) const;
+    // The parent's index; npos for a top-level node.
+    std::size_t parent(std::size_t index) const;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     // Editing (the console). Each returns or keeps absolute indexes of the
     // tree as it stands after the change.

@@ -98,7 +98,9 @@ TEST(OnlineTreeFile, SiblingsChildrenAndSubtrees) {
     const bool next[] = {false, true, true, false, true, false, false};
     const bool kids[] = {true, true, false, false, true, false, false};
     const std::size_t ends[] = {7, 4, 3, 4, 6, 6, 7};
+    const std::size_t parents[] = {OnlineTree::npos, 0, 1, 1, 0, 4, 0};
     for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(t.parent(i), parents[i]) << i;
         EXPECT_EQ(t.has_next_sibling(i), next[i]) << i;
         EXPECT_EQ(t.has_children(i), kids[i]) << i;
         EXPECT_EQ(t.subtree_end(i), ends[i]) << i;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cgi/escape.h"
+#include "foundation/tesmon_standard_functions.h"
 #include "online/online_tree.h"
 #include "online/saphine_pages.h"
 #include "testsupport/testsupport.h"
@@ -204,6 +205,14 @@ TEST_F(Saphine, InstalledPageHoldsFrameTreeAndForm) {
     EXPECT_NE(out.find("</html>"), std::string::npos);
 }
 
+TEST_F(Saphine, InstalledTreeHoldsTheRootAndTheTabIsShown) {
+    EXPECT_EQ(test::read_file(root / "Data/Online/StructureData/tv2.dat"), root_text() + "\r\n");
+    const std::string out = page().out;
+    EXPECT_NE(out.find(caption(folder_cell(), "Online Resources")), std::string::npos);
+    EXPECT_NE(out.find("System_tab_saphine_on.gif"), std::string::npos);
+    EXPECT_NE(out.find("var n0Type = \"directory\";\n//--></SCRIPT>"), std::string::npos);
+}
+
 TEST_F(Saphine, DownloadSendsHeadersAndTheStoredBytes) {
     write_tree(documents_tree());
     std::string bytes;
@@ -308,6 +317,37 @@ TEST_F(Saphine, InvalidLevelIsReportedInThePage) {
     EXPECT_EQ(page().out, kHeader + "<p class=\"normal\">" +
                               cgi::html_escape("Invalid level (2) for item \"<b>deep</b>\"") +
                               "</p>|<SCRIPT LANGUAGE=\"JavaScript\"><!--\n\n//--></SCRIPT>\r\n");
+}
+
+// The page reads fields without copying them; it must find exactly what
+// tagged_value finds, also in texts whose values look like keys.
+TEST(NodeData, FieldsAreReadAsTaggedValuesAre) {
+    const std::string A = "\xA1";
+    const std::string texts[] = {
+        A + "sort" + A + "type!" + A + "name" + A + "type" + A + "type" + A + "link" + A + "url" + A + "u",
+        A + "type" + A + "file" + A + "name" + A + A + "fsize" + A + "3 bytes" + A + "ofilename",
+        "type" + A + "file" + A + "type" + A + "link" + A + "notes" + A + "n" + A + "notes" + A + "m",
+        A + "name" + A + "x" + A + "filename" + A + "f" + A + "type" + A + "file" + A + "filenamegif" + A + "g",
+    };
+    for (const std::string& text : texts) {
+        OnlineTree tree = OnlineTree::parse(text);
+        ASSERT_EQ(tree.size(), 1u);
+        const std::string type = tagged_value("type", text);
+        std::string expected = "<SCRIPT LANGUAGE=\"JavaScript\"><!--\n\nvar n0Type = \"" + type + "\";\n";
+        auto line = [&](const char* var, const char* key) {
+            expected += std::string("var n0") + var + " = \"" + cgi::js_string_escape(tagged_value(key, text)) + "\";\n";
+        };
+        if (type == "file") {
+            for (auto [var, key] : {std::pair{"DisplayName", "name"}, {"OrigFileName", "ofilename"}, {"FileSize", "fsize"},
+                                    {"IconName", "filenamegif"}, {"Notes", "notes"}})
+                line(var, key);
+        } else if (type == "link") {
+            for (auto [var, key] : {std::pair{"DisplayName", "name"}, {"LinkName", "url"}, {"IconName", "filenamegif"},
+                                    {"Notes", "notes"}})
+                line(var, key);
+        }
+        EXPECT_EQ(node_data_block(tree), expected + "//--></SCRIPT>");
+    }
 }
 
 TEST(SendInBlocks, CopiesIn2048ByteBlocksAndStopsOnAShortWrite) {
