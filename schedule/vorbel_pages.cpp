@@ -1,11 +1,11 @@
 #include "schedule/vorbel_pages.h"
 
+#include <array>
 #include <vector>
 
 #include "cgi/cgi_request.h"
 #include "cgi/escape.h"
-#include "cgi/tesmon_webstandard_calander.h"
-#include "cgi/tesmon_webstandard_timeselect.h"
+#include "cgi/company_widgets.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
@@ -17,12 +17,6 @@ namespace {
 using cgi::form_field;
 using cgi::html_escape;
 using cgi::html_escape_lines;
-
-constexpr Colour kBlack = 0x00000000;
-constexpr Colour kNavy = 0x00800000;
-constexpr Colour kSilver = 0x00C0C0C0;
-constexpr Colour kWhite = 0x00FFFFFF;
-constexpr Colour kLavender = 0x00FFCCCC; // red 204, green 204, blue 255
 
 const char* const kTypeNames[] = {"Meeting", "Party", "Product Release", "Other"};
 
@@ -53,55 +47,13 @@ std::string field_row(const std::string& label, const std::string& value) {
            "</span></td></tr>\n";
 }
 
-cgi::CalColRec picker_colours() {
-    cgi::CalColRec c;
-    c.border_colour = c.header_border_colour = c.outside_background = kBlack;
-    c.header_background = kNavy;
-    c.weekday_background = c.day_number_background = kSilver;
-    c.day_background = kWhite;
-    c.selected_colour = kLavender;
-    c.mark_selected_day = true;
-    c.collapse_borders = true;
-    c.show_cell_borders = false;
-    return c;
-}
-
-cgi::Ttesmon_webstandard_calander date_picker_widget(const std::string& name) {
-    cgi::CalLinkRec links;
-    links.previous_caption = "<span class=vv-cal-arrow>&lt;</span>";
-    links.next_caption = "<span class=vv-cal-arrow>&gt;</span>";
-    cgi::CalDataRec data;
-    data.date = DateTime::now();
-    data.name = data.id = name;
-    return cgi::Ttesmon_webstandard_calander(links, data, picker_colours());
-}
-
-cgi::JScriptCalData picker_options(const std::string& name, bool large) {
-    cgi::JScriptCalData o;
-    o.name = name;
-    o.date_variable = name + "Date";
-    o.on_change = "onCalChange";
-    o.large = large;
-    if (large) {
-        o.width = 300;
-        o.height = 250;
-        o.width_text = "300";
-        o.height_text = "250";
-    }
-    return o;
-}
-
 std::string date_picker(const std::string& name, bool large) {
-    auto widget = date_picker_widget(name);
-    return widget.picker_html(picker_options(name, large));
+    auto widget = cgi::company_date_picker(name, DateTime::now());
+    return widget.picker_html(cgi::company_picker_options(name, large));
 }
 
-cgi::Ttesmon_webstandard_timeselect time_list(const std::string& id) {
-    cgi::TimeSelRec rec;
-    rec.width = rec.height = "100%";
-    rec.id = id;
-    rec.on_change = "onTSChange";
-    return cgi::Ttesmon_webstandard_timeselect(rec);
+std::string picker_data(const std::string& name) {
+    return cgi::company_date_picker(name, DateTime::now()).picker_data();
 }
 
 } // namespace
@@ -209,7 +161,7 @@ bool add_event_from_form(const std::string& form, std::string& problem) {
 }
 
 std::string company_calendar(int year, int month) {
-    cgi::CalLinkRec links;
+    std::array<std::string, 31> days;
     std::string note;
     try {
         const std::vector<TimeItem> items = load_month(Base::Cgi, year, month);
@@ -220,7 +172,7 @@ std::string company_calendar(int year, int month) {
             const DateTimeFields start = item.start.fields();
             if (start.year != year || start.month != month) continue;
             const std::string action = "javascript:showEvent(" + std::to_string(i) + ");";
-            std::string& content = links.day_content[static_cast<std::size_t>(start.day - 1)];
+            std::string& content = days[static_cast<std::size_t>(start.day - 1)];
             content += "<table cellspacing=2 cellpadding=0 width=100%><tr><td>" +
                        cgi::html_link(action, "<img border=0 src=\"" + type_picture(type) + "\">") +
                        "</td><td width=100% style=\"font-size:11px;\">" +
@@ -230,43 +182,14 @@ std::string company_calendar(int year, int month) {
         note = "<div class=\"vv-note\">The events of this month could not be read (" + html_escape(error.what()) +
                ").</div>\n";
     }
-    for (std::string& content : links.day_content) {
+    for (std::string& content : days) {
         content = content.empty()
             ? "&nbsp;"
             : "<span style=\"width:100%;height:100%;overflow-y:auto;text-overflow:ellipsis;overflow-x:hidden;"
               "position:absolute;clip: rect(0px 100% 100% 0px)\">" +
                   content + "</span>";
     }
-    links.previous_target = "javascript:prevMonth();";
-    links.previous_caption = picture("System_cal_arrow_big_left.gif");
-    links.next_target = "javascript:nextMonth();";
-    links.next_caption = picture("System_cal_arrow_big_right.gif");
-    links.month_action = links.year_action = "javascript:loadMonthYear();";
-
-    cgi::CalDataRec data;
-    data.date = DateTime::from_date(year, month, 1);
-    data.name = data.id = "compcal";
-
-    cgi::CalColRec c;
-    c.width = 2000;
-    c.width_text = "95%";
-    c.height = 340;
-    c.height_text = "85%";
-    c.border_colour = c.header_border_colour = c.outside_background = kBlack;
-    c.header_background = kNavy;
-    c.weekday_background = c.day_number_background = kSilver;
-    c.day_background = kWhite;
-    c.selected_colour = kLavender;
-    c.mark_selected_day = false;
-    c.special_day = -100;
-    c.collapse_borders = true;
-    c.show_cell_borders = false;
-    c.numbered_cells = true;
-    c.cell_style = "text-align:left;vertical-align:top;";
-
-    cgi::Ttesmon_webstandard_calander calendar(links, data, c);
-    calendar.weekday_names = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    return note + calendar.calendar_html();
+    return note + cgi::company_month_calendar(year, month, days, "text-align:left;vertical-align:top;");
 }
 
 std::string event_details(int year, int month, int number) {
@@ -408,15 +331,17 @@ cgi::TagHandler vorbel_tags(const std::string& problem) {
         if (n == "CAL1HTML") return date_picker("cal1", false);
         if (n == "CAL2HTML") return date_picker("cal2", false);
         if (n == "CAL1BIGHTML") return date_picker("cal1", true);
-        if (n == "CAL1DATA") return date_picker_widget("cal1").picker_data();
-        if (n == "CAL2DATA") return date_picker_widget("cal2").picker_data();
-        if (n == "CALSCRIPTS") return date_picker_widget("cal1").picker_script(picker_options("cal1", false));
-        if (n == "TIMESELECT1") return time_list("ts1").list_html();
-        if (n == "TIMESELECT2") return time_list("ts2").list_html();
-        if (n == "TIMESELECTSCRIPTS") return time_list("ts1").script();
-        if (n == "TIMESELECT1DATA") return time_list("ts1").data_script();
-        if (n == "TIMESELECT2DATA") return time_list("ts2").data_script();
-        if (n == "TIMESELECTDATA") return time_list("ts1").data_script() + time_list("ts2").data_script();
+        if (n == "CAL1DATA") return picker_data("cal1");
+        if (n == "CAL2DATA") return picker_data("cal2");
+        if (n == "CALSCRIPTS")
+            return cgi::company_date_picker("cal1", DateTime::now()).picker_script(cgi::company_picker_options("cal1"));
+        if (n == "TIMESELECT1") return cgi::company_time_list("ts1").list_html();
+        if (n == "TIMESELECT2") return cgi::company_time_list("ts2").list_html();
+        if (n == "TIMESELECTSCRIPTS") return cgi::company_time_list("ts1").script();
+        if (n == "TIMESELECT1DATA") return cgi::company_time_list("ts1").data_script();
+        if (n == "TIMESELECT2DATA") return cgi::company_time_list("ts2").data_script();
+        if (n == "TIMESELECTDATA")
+            return cgi::company_time_list("ts1").data_script() + cgi::company_time_list("ts2").data_script();
         if (n == "ADDEVENT") return std::string();
         if (n == "EVENTERROR")
             return problem.empty() ? std::string() : "<div class=\"vv-note\">" + html_escape(problem) + "</div>";
