@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -36,10 +37,17 @@ void civil_from_days(std::int64_t z, int& year, int& month, int& day) {
 // 30 December 1899 counted from 1 January 1970.
 const std::int64_t kEpochOffset = days_from_civil(1899, 12, 30);
 
+// 1 January 1 and 31 December 9999 counted from the epoch.
+constexpr double kFirstDay = -693593.0, kLastDay = 2958465.0;
+
 // Splits a date-time into its day number and the milliseconds of that day.
 // The day is the whole part (towards zero); the time counts forward from the
-// day's midnight also for days before the epoch.
+// day's midnight also for days before the epoch. Values read from a file may
+// be anything: one that is not a number counts as the epoch, and one outside
+// the years 1 to 9999 as the nearest day of that range.
 void split(double value, std::int64_t& day, std::int64_t& ms) {
+    if (std::isnan(value)) value = 0.0;
+    value = std::clamp(value, kFirstDay - 0.99998, kLastDay + 0.99998);
     const double whole = std::trunc(value);
     day = static_cast<std::int64_t>(whole);
     ms = std::llround(std::fabs(value - whole) * static_cast<double>(kMsPerDay));

@@ -22,7 +22,9 @@ struct DateTime {
 
     // Calendar fields, the time rounded to the nearest millisecond. For a
     // value before 30 December 1899 the fraction still counts forward from
-    // midnight of the day (the platform's convention).
+    // midnight of the day (the platform's convention). A value that is not a
+    // number reads as the epoch; one beyond the years 1 to 9999 as the
+    // nearest end of that range.
     DateTimeFields fields() const;
     int day_of_week() const; // 1 = Sunday ... 7 = Saturday
     DateTime date_only() const; // midnight of the same day

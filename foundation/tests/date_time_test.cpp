@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using vv::DateTime;
@@ -65,6 +66,21 @@ TEST(DateTime, AlmostMidnightRoundsIntoTheNextDay) {
     EXPECT_EQ(f.day, 8);
     EXPECT_EQ(f.hour, 0);
     EXPECT_EQ(f.millisecond, 0);
+}
+
+TEST(DateTime, ValuesFromHostileFilesStillGiveRealDates) {
+    const struct {
+        double days;
+        int year;
+    } cases[] = {{std::nan(""), 1899}, {1e300, 9999}, {-1e300, 1}, {HUGE_VAL, 9999}, {-HUGE_VAL, 1}, {3e6, 9999}};
+    for (const auto& c : cases) {
+        const DateTimeFields f = DateTime{c.days}.fields();
+        EXPECT_EQ(f.year, c.year) << c.days;
+        EXPECT_TRUE(vv::valid_date(f.year, f.month, f.day)) << c.days;
+        EXPECT_TRUE(vv::valid_time(f.hour, f.minute, f.second, f.millisecond)) << c.days;
+        EXPECT_GE(DateTime{c.days}.day_of_week(), 1);
+        EXPECT_LE(DateTime{c.days}.day_of_week(), 7);
+    }
 }
 
 TEST(DateTime, ValidDatesAndTimes) {
