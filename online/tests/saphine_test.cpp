@@ -9,6 +9,7 @@
 #include "testsupport/testsupport.h"
 
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
 
 namespace vv::online {
@@ -307,6 +308,44 @@ TEST_F(Saphine, HostileTreeFilesStillGiveACompletePage) {
         for (const char* body : {"frm_node=0", "frm_node=1", "frm_node=2"}) {
             test::ProcessResult r = download(body);
             EXPECT_EQ(r.out.rfind(kHeader, 0), 0u) << c.what << " " << body;
+        }
+    }
+}
+
+TEST_F(Saphine, HostileRequests) {
+    write_tree(documents_tree());
+    store("File0.xls", "data");
+    const std::string long_query(5000, 'a');
+    const struct Case {
+        std::string query, content_length, body;
+        bool downloads;
+    } cases[] = {
+        {"", "", "", false},
+        {"page=getfile", "-5", "frm_node=2", false},
+        {"page=getfile", "abc", "frm_node=2", false},
+        {"page=getfile", "999999", "frm_node=2", true}, // a body shorter than announced
+        {"page=getfile", "1,0", "frm_node=2", true},
+        {"page=%67etfile", "10", "frm_node=2", true},
+        {"page=getfile&frm_node=2", "", "", false}, // the node comes from the form only
+        {"page=getfile", "11", "frm_node=2\x01", false},
+        {"page=getfile", "12", "frm_node=%%2", false},
+        {"page=getfile", "17", "frm_node=2&frm_node=3", true},
+        {"page=getfile&" + long_query, "10", "frm_node=2", true},
+        {long_query + "%", "", "", false},
+        {"page=details%", "", "", false},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> env{{"QUERY_STRING", c.query}, {"REQUEST_METHOD", "POST"}};
+        if (!c.content_length.empty()) env["CONTENT_LENGTH"] = c.content_length;
+        test::ProcessResult r = test::run_process(root.cgi_bin() + "/saphine.exe", {}, root.cgi_bin(), env, c.body);
+        SCOPED_TRACE(c.query.substr(0, 40) + " / " + c.content_length + " / " + c.body);
+        EXPECT_EQ(r.exit_code, 0);
+        if (c.downloads) {
+            EXPECT_EQ(r.out, "Content-Type: application/x-msdownload; \r\n"
+                             "Content-Disposition: attachment;filename=Budget 2002.xls\r\n\r\ndata");
+        } else {
+            EXPECT_EQ(r.out.rfind(kHeader, 0), 0u);
+            EXPECT_NE(r.out.find("</html>"), std::string::npos);
         }
     }
 }
