@@ -116,6 +116,7 @@ try {
   assert.ok(await page.locator("#btn_mail").isDisabled());
   await page.selectOption("select[name=frm_employeelist]", ["2", "4", "6"]);
   assert.ok(await page.locator("#btn_mail").isEnabled());
+  await shot("list");
   await Promise.all([page.waitForNavigation(), page.click("#btn_mail")]);
   assert.equal(await page.locator("#to_cell select").inputValue(), "ann3@example.com");
   assert.equal(await page.locator("tr.CC_Gen_row").count(), 3); // two copies and an empty row
@@ -127,6 +128,9 @@ try {
   assert.equal(await page.locator("tr.CC_Gen_row").count(), 4);
   await page.fill("#mail_subject", "Team lunch");
   await shot("email");
+  await page.setViewportSize({ width: 390, height: 800 });
+  await shot("email_narrow");
+  await page.setViewportSize({ width: 1000, height: 800 });
   await page.evaluate(() => { window.openMailProgram = (url) => { window.mailed = url; }; });
   await page.click("#btn_send");
   assert.equal(await page.evaluate(() => window.mailed),
