@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, lays out the install root (default
+# ./vuriruri, kept between runs: data and settings survive, programs,
+# templates and pictures are replaced) and starts the intranet site.
+#   VV_ROOT   install root (default ./vuriruri)
+#   VV_PORT   port to serve on (default 8080)
+set -euo pipefail
+cd "$(dirname "$0")"
+root=${VV_ROOT:-./vuriruri}
+port=${VV_PORT:-8080}
+
+if [ "$(id -u)" -eq 0 ]; then
+    scripts/install-deps.sh
+else
+    sudo scripts/install-deps.sh
+fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)"
+cmake --install build --prefix "$root" >/dev/null
+
+start_site() {
+    echo "Vuriruri-Veltrane: open http://localhost:$port/ in a browser (Ctrl+C stops the server)."
+    # The server without a window: it stops cleanly on Ctrl+C.
+    exec "$root/quorl_p1_v1" --headless /r "$port"
+}
+start_site
