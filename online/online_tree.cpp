@@ -10,15 +10,21 @@
 namespace vv::online {
 
 std::string root_text() {
-    return tagged_field("name", "Online Root") + tagged_field("type", "directory") + tagged_field("key", "111");
+    return tagged_field("name", "Online Root") + tagged_field("type", "directory") +
+           tagged_field("key", "111");
 }
 
-bool is_root_text(std::string_view text) { return tagged_value("key", text) == "111"; }
+bool is_root_text(std::string_view text) {
+    return tagged_value("key", text) == "111";
+}
 
-TreeLevelError::TreeLevelError(int level, const std::string& item)
-    : std::runtime_error("Invalid level (" + std::to_string(level) + ") for item \"" + item + "\""), level_(level) {}
+TreeLevelError::TreeLevelError(int level, const std::string &item)
+    : std::runtime_error("Invalid level (" + std::to_string(level) + ") for item \"" + item + "\""),
+      level_(level) {}
 
-OnlineTree::OnlineTree(std::vector<TreeNode> nodes) : nodes_(std::move(nodes)) { index_siblings(); }
+OnlineTree::OnlineTree(std::vector<TreeNode> nodes) : nodes_(std::move(nodes)) {
+    index_siblings();
+}
 
 OnlineTree OnlineTree::parse(std::string_view bytes) {
     std::vector<TreeNode> nodes;
@@ -26,13 +32,17 @@ OnlineTree OnlineTree::parse(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         std::size_t end = bytes.find('\n', pos);
-        if (end == std::string_view::npos) end = bytes.size();
+        if (end == std::string_view::npos)
+            end = bytes.size();
         std::string_view line = bytes.substr(pos, end - pos);
         pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         std::size_t depth = 0;
-        while (depth < line.size() && (line[depth] == '\t' || line[depth] == ' ')) ++depth;
-        if (depth == line.size()) continue; // a blank line holds no node
+        while (depth < line.size() && (line[depth] == '\t' || line[depth] == ' '))
+            ++depth;
+        if (depth == line.size())
+            continue; // a blank line holds no node
         std::string text(line.substr(depth));
         // A depth past int range is certainly more than one level too deep.
         if (depth > static_cast<std::size_t>(previous + 1))
@@ -45,7 +55,7 @@ OnlineTree OnlineTree::parse(std::string_view bytes) {
 
 std::string OnlineTree::serialize() const {
     std::string out;
-    for (const TreeNode& n : nodes_) {
+    for (const TreeNode &n : nodes_) {
         out.append(static_cast<std::size_t>(n.level), '\t');
         out += n.text;
         out += "\r\n";
@@ -69,14 +79,16 @@ bool OnlineTree::has_next_sibling(std::size_t index) const {
 std::size_t OnlineTree::subtree_end(std::size_t index) const {
     int level = node_at(index).level;
     std::size_t end = index + 1;
-    while (end < nodes_.size() && nodes_[end].level > level) ++end;
+    while (end < nodes_.size() && nodes_[end].level > level)
+        ++end;
     return end;
 }
 
 std::size_t OnlineTree::parent(std::size_t index) const {
     const int level = node_at(index).level;
     while (index-- > 0) {
-        if (nodes_[index].level < level) return index;
+        if (nodes_[index].level < level)
+            return index;
     }
     return npos;
 }
@@ -96,7 +108,8 @@ void OnlineTree::index_siblings() {
 
 std::size_t OnlineTree::add_child(std::size_t parent, std::string text) {
     std::size_t at = subtree_end(parent);
-    nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(at), TreeNode{nodes_[parent].level + 1, std::move(text)});
+    nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(at),
+                  TreeNode{nodes_[parent].level + 1, std::move(text)});
     index_siblings();
     return at;
 }
@@ -107,22 +120,26 @@ std::size_t OnlineTree::add_top_level(std::string text) {
     return nodes_.size() - 1;
 }
 
-void OnlineTree::set_text(std::size_t index, std::string text) { nodes_.at(index).text = std::move(text); }
+void OnlineTree::set_text(std::size_t index, std::string text) {
+    nodes_.at(index).text = std::move(text);
+}
 
 void OnlineTree::remove_subtree(std::size_t index) {
     std::size_t end = subtree_end(index);
-    nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(index), nodes_.begin() + static_cast<std::ptrdiff_t>(end));
+    nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(index),
+                 nodes_.begin() + static_cast<std::ptrdiff_t>(end));
     index_siblings();
 }
 
 namespace {
 
-bool text_before(const std::string& a, const std::string& b) {
+bool text_before(const std::string &a, const std::string &b) {
     auto lower = [](unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); };
     auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
                                   [&](char x, char y) { return lower(x) == lower(y); });
     if (ia == a.end() || ib == b.end()) {
-        if (a.size() != b.size()) return a.size() < b.size();
+        if (a.size() != b.size())
+            return a.size() < b.size();
         return a < b;
     }
     return lower(*ia) < lower(*ib);
@@ -130,18 +147,20 @@ bool text_before(const std::string& a, const std::string& b) {
 
 // Appends the siblings in [begin, end) of `in` (all at `level`, each with its
 // subtree) to `out`, ordered, and their subtrees likewise.
-void sort_range(const std::vector<TreeNode>& in, std::size_t begin, std::size_t end, int level,
-                std::vector<TreeNode>& out) {
+void sort_range(const std::vector<TreeNode> &in, std::size_t begin, std::size_t end, int level,
+                std::vector<TreeNode> &out) {
     std::vector<std::pair<std::size_t, std::size_t>> groups;
     for (std::size_t i = begin; i < end;) {
         std::size_t j = i + 1;
-        while (j < end && in[j].level > level) ++j;
+        while (j < end && in[j].level > level)
+            ++j;
         groups.emplace_back(i, j);
         i = j;
     }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [&](const auto& x, const auto& y) { return text_before(in[x.first].text, in[y.first].text); });
-    for (const auto& [first, last] : groups) {
+    std::stable_sort(groups.begin(), groups.end(), [&](const auto &x, const auto &y) {
+        return text_before(in[x.first].text, in[y.first].text);
+    });
+    for (const auto &[first, last] : groups) {
         out.push_back(in[first]);
         sort_range(in, first + 1, last, level + 1, out);
     }
@@ -159,17 +178,18 @@ void OnlineTree::sort_siblings() {
 
 OnlineTree load_tree(Base base) {
     std::string bytes;
-    if (!platform::read_file_if_exists(data_path(base, kTreeFile), bytes)) return {};
+    if (!platform::read_file_if_exists(data_path(base, kTreeFile), bytes))
+        return {};
     return OnlineTree::parse(bytes);
 }
 
-void save_tree(Base base, const OnlineTree& tree) {
+void save_tree(Base base, const OnlineTree &tree) {
     platform::write_file_atomic(data_path(base, kTreeFile), tree.serialize());
 }
 
 std::string folder_text(std::string_view name, bool hidden) {
-    return tagged_field("sort", sort_key(name)) + tagged_field("name", name) + tagged_field("type", "directory") +
-           tagged_field("hidden", bool_to_setting(hidden));
+    return tagged_field("sort", sort_key(name)) + tagged_field("name", name) +
+           tagged_field("type", "directory") + tagged_field("hidden", bool_to_setting(hidden));
 }
 
 std::string link_text(std::string_view name, std::string_view url, std::string_view icon,
@@ -188,16 +208,20 @@ std::string file_text(std::string_view name, std::string_view filename, std::str
            tagged_field("notes", encode_notes(notes));
 }
 
-std::string sort_key(std::string_view name) { return spaces_to_hashes(name); }
+std::string sort_key(std::string_view name) {
+    return spaces_to_hashes(name);
+}
 
 std::string size_text(std::int64_t bytes) {
-    if (bytes < 1000) return std::to_string(bytes) + " bytes";
-    if (bytes < 1000000) return std::to_string(bytes / 1000) + "." + std::to_string(bytes % 1000 / 100) + " k";
+    if (bytes < 1000)
+        return std::to_string(bytes) + " bytes";
+    if (bytes < 1000000)
+        return std::to_string(bytes / 1000) + "." + std::to_string(bytes % 1000 / 100) + " k";
     return std::to_string(bytes / 1000000) + "." + std::to_string(bytes % 1000000 / 100000) + " Meg(s)";
 }
 
 std::string encode_notes(std::string_view plain) {
-    static const char* hex = "0123456789abcdef";
+    static const char *hex = "0123456789abcdef";
     std::string out;
     out.reserve(plain.size());
     for (char ch : plain) {
@@ -217,9 +241,12 @@ std::string encode_notes(std::string_view plain) {
 
 namespace {
 int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 } // namespace
@@ -252,7 +279,8 @@ std::string next_stored_file_name(Base base, std::string_view chosen_path) {
     std::string suffix = dot == std::string_view::npos ? "" : "." + platform::component(name.substr(dot + 1));
     for (int n = 0;; ++n) {
         std::string stored = std::string(kStoredFilesFolder) + "File" + std::to_string(n) + suffix;
-        if (!platform::file_exists(data_path(base, stored))) return stored;
+        if (!platform::file_exists(data_path(base, stored)))
+            return stored;
     }
 }
 
@@ -260,7 +288,8 @@ int next_icon_number(Base base, std::string_view prefix) {
     std::string folder = data_path(base, kIconsFolder) + std::string(prefix);
     for (int n = 0;; ++n) {
         std::string stem = folder + std::to_string(n);
-        if (!platform::file_exists(stem + ".BMP") && !platform::file_exists(stem + ".JPG")) return n;
+        if (!platform::file_exists(stem + ".BMP") && !platform::file_exists(stem + ".JPG"))
+            return n;
     }
 }
 

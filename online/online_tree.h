@@ -15,9 +15,9 @@
 
 namespace vv::online {
 
-inline constexpr const char* kTreeFile = "Data\\Online\\StructureData\\tv2.dat";
-inline constexpr const char* kStoredFilesFolder = "Data\\Online\\OnlineFiles\\";
-inline constexpr const char* kIconsFolder = "Data\\Online\\Images\\";
+inline constexpr const char *kTreeFile = "Data\\Online\\StructureData\\tv2.dat";
+inline constexpr const char *kStoredFilesFolder = "Data\\Online\\OnlineFiles\\";
+inline constexpr const char *kIconsFolder = "Data\\Online\\Images\\";
 
 // The root node: the single top-level node, which can be neither edited nor
 // deleted (its "key" is "111").
@@ -27,11 +27,11 @@ bool is_root_text(std::string_view text);
 // A line more than one level deeper than the line before it. The message is
 // "Invalid level (<level>) for item \"<text>\"".
 class TreeLevelError : public std::runtime_error {
-public:
-    TreeLevelError(int level, const std::string& item);
+  public:
+    TreeLevelError(int level, const std::string &item);
     int level() const { return level_; }
 
-private:
+  private:
     int level_;
 };
 
@@ -41,7 +41,7 @@ struct TreeNode {
 };
 
 class OnlineTree {
-public:
+  public:
     OnlineTree() = default;
     // From the bytes of a tree file: every leading tab or space counts one
     // level; lines end with CR LF or LF; blank lines hold no node. Raises
@@ -53,9 +53,9 @@ public:
 
     std::size_t size() const { return nodes_.size(); }
     bool empty() const { return nodes_.empty(); }
-    const std::vector<TreeNode>& nodes() const { return nodes_; }
+    const std::vector<TreeNode> &nodes() const { return nodes_; }
     // The node at an absolute index; std::out_of_range past the end.
-    const TreeNode& node_at(std::size_t index) const { return nodes_.at(index); }
+    const TreeNode &node_at(std::size_t index) const { return nodes_.at(index); }
     // tagged_value of a node's text.
     std::string value(std::size_t index, std::string_view key) const;
 
@@ -83,7 +83,7 @@ public:
     // their order. Subtrees move with their nodes.
     void sort_siblings();
 
-private:
+  private:
     explicit OnlineTree(std::vector<TreeNode> nodes);
     void index_siblings();
 
@@ -95,7 +95,7 @@ private:
 // TreeLevelError or EInOutError.
 OnlineTree load_tree(Base base);
 // Rewrites the whole tree file at once. Raises EInOutError.
-void save_tree(Base base, const OnlineTree& tree);
+void save_tree(Base base, const OnlineTree &tree);
 
 // Node texts, keys in their fixed order; names, addresses and file names are
 // stored raw, the notes (given plain) in the plus form.

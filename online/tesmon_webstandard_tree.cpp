@@ -4,7 +4,7 @@
 
 namespace vv::online {
 
-Ttesmon_webstandard_tree::Ttesmon_webstandard_tree(std::vector<HtmlTreeNode> tree, const TreeRec& settings)
+Ttesmon_webstandard_tree::Ttesmon_webstandard_tree(std::vector<HtmlTreeNode> tree, const TreeRec &settings)
     : tree_(std::move(tree)), settings_(settings) {}
 
 // Drawn without recursion, so that a deep tree cannot exhaust the stack: each
@@ -25,12 +25,13 @@ std::string Ttesmon_webstandard_tree::render() {
     }
 
     std::size_t size = 0;
-    for (const HtmlTreeNode& node : tree_) size += node.caption.size() + 300;
+    for (const HtmlTreeNode &node : tree_)
+        size += node.caption.size() + 300;
     std::string out;
     out.reserve(size);
-    std::vector<std::pair<int, const std::string*>> closers; // level of the branch, its children end
+    std::vector<std::pair<int, const std::string *>> closers; // level of the branch, its children end
     for (std::size_t i = 0; i < n; ++i) {
-        const HtmlTreeNode& node = tree_[i];
+        const HtmlTreeNode &node = tree_[i];
         while (!closers.empty() && closers.back().first >= node.level) {
             out += *closers.back().second;
             out += "</td></tr></table>";
@@ -52,14 +53,15 @@ std::string Ttesmon_webstandard_tree::render() {
             current_letter_ = "l";
         }
         bool open = i == 0 && settings_.first_node_open;
-        const std::string& image = open ? settings_.closed_image_base : settings_.current_image;
+        const std::string &image = open ? settings_.closed_image_base : settings_.current_image;
 
         bool has_children = i + 1 < n && tree_[i + 1].level > node.level;
         if (!has_children) {
             out += node.caption;
             continue;
         }
-        out += "<table border=0 cellspacing=0 cellpadding=0><tr><td width=10><span onclick=\"javascript:clickTreeNode(this);\" state=\"";
+        out += "<table border=0 cellspacing=0 cellpadding=0><tr><td width=10><span "
+               "onclick=\"javascript:clickTreeNode(this);\" state=\"";
         out += open ? "open" : "closed";
         out += "\" name=\"";
         out += settings_.tree_name;
@@ -74,7 +76,8 @@ std::string Ttesmon_webstandard_tree::render() {
         out += "\"><td colspan=2>";
         bool continued = next_sibling[i] || !settings_.last_branch_plain_start;
         out += continued ? settings_.children_start_continued : settings_.children_start_last;
-        closers.emplace_back(node.level, continued ? &settings_.children_end_continued : &settings_.children_end_last);
+        closers.emplace_back(node.level,
+                             continued ? &settings_.children_end_continued : &settings_.children_end_last);
     }
     while (!closers.empty()) {
         out += *closers.back().second;
@@ -90,11 +93,13 @@ std::string Ttesmon_webstandard_tree::scripts() {
            "function clickTreeNode(node) {\n"
            "  var row = node.parentNode.parentNode.parentNode.childNodes[1];\n"
            "  if (node.getAttribute(\"state\") == \"open\") {\n"
-           "    node.innerHTML = window[node.getAttribute(\"name\") + \"OpenHTML_\" + node.getAttribute(\"letter\")];\n"
+           "    node.innerHTML = window[node.getAttribute(\"name\") + \"OpenHTML_\" + "
+           "node.getAttribute(\"letter\")];\n"
            "    node.setAttribute(\"state\", \"closed\");\n"
            "    row.style.display = \"none\";\n"
            "  } else {\n"
-           "    node.innerHTML = window[node.getAttribute(\"name\") + \"ClosedHTML_\" + node.getAttribute(\"letter\")];\n"
+           "    node.innerHTML = window[node.getAttribute(\"name\") + \"ClosedHTML_\" + "
+           "node.getAttribute(\"letter\")];\n"
            "    node.setAttribute(\"state\", \"open\");\n"
            "    row.style.display = \"\";\n"
            "  }\n"
@@ -104,26 +109,27 @@ std::string Ttesmon_webstandard_tree::scripts() {
 
 namespace {
 // An image setting inside a double-quoted script string.
-std::string quoted(const std::string& html) {
+std::string quoted(const std::string &html) {
     std::string out;
     for (char c : html) {
-        if (c == '"' || c == '\\') out += '\\';
+        if (c == '"' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out;
 }
 } // namespace
 
-std::string Ttesmon_webstandard_tree::data(const TreeRec& s) {
-    const char* eol = "\n\r";
+std::string Ttesmon_webstandard_tree::data(const TreeRec &s) {
+    const char *eol = "\n\r";
     std::string out = "<SCRIPT LANGUAGE=\"JavaScript\"><!--";
     out += eol;
-    const std::pair<const char*, const std::string*> vars[] = {
+    const std::pair<const char *, const std::string *> vars[] = {
         {"OpenHTML_t", &s.open_image_inner}, {"ClosedHTML_t", &s.closed_image_inner},
         {"OpenHTML_l", &s.open_image_last},  {"ClosedHTML_l", &s.closed_image_last},
         {"OpenHTML_b", &s.open_image_base},  {"ClosedHTML_b", &s.closed_image_base},
     };
-    for (const auto& [name, image] : vars) {
+    for (const auto &[name, image] : vars) {
         out += "var " + s.tree_name + name + " = \"" + quoted(*image) + "\";" + eol;
     }
     out += "//--></SCRIPT>";

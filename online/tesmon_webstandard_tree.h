@@ -9,17 +9,17 @@
 namespace vv::online {
 
 struct TreeRec {
-    std::string current_image;        // working field: expander of the node being drawn
-    std::string current_closed_image; // working field: the matching closed image
-    std::string open_image_inner;     // closed branch with a following sibling
-    std::string closed_image_inner;   // open branch with a following sibling
-    std::string open_image_last;      // closed branch, last of its siblings
-    std::string closed_image_last;    // open branch, last of its siblings
-    std::string open_image_base;      // the closed first node
-    std::string closed_image_base;    // the open first node
+    std::string current_image;            // working field: expander of the node being drawn
+    std::string current_closed_image;     // working field: the matching closed image
+    std::string open_image_inner;         // closed branch with a following sibling
+    std::string closed_image_inner;       // open branch with a following sibling
+    std::string open_image_last;          // closed branch, last of its siblings
+    std::string closed_image_last;        // open branch, last of its siblings
+    std::string open_image_base;          // the closed first node
+    std::string closed_image_base;        // the open first node
     std::string children_start_continued; // around the children of a branch with a following sibling
     std::string children_end_continued;
-    std::string children_start_last;      // around the children of a branch that is the last sibling
+    std::string children_start_last; // around the children of a branch that is the last sibling
     std::string children_end_last;
     std::string spare1;
     std::string tree_name; // prefix of the script variables
@@ -37,18 +37,18 @@ struct HtmlTreeNode {
 };
 
 class Ttesmon_webstandard_tree {
-public:
-    Ttesmon_webstandard_tree(std::vector<HtmlTreeNode> tree, const TreeRec& settings);
+  public:
+    Ttesmon_webstandard_tree(std::vector<HtmlTreeNode> tree, const TreeRec &settings);
 
     // HTML of the whole tree.
     std::string render();
     // The fixed script block with clickTreeNode.
     static std::string scripts();
     // The script block declaring the six expander pictures of `settings`.
-    static std::string data(const TreeRec& settings);
+    static std::string data(const TreeRec &settings);
     std::string data() const { return data(settings_); }
 
-private:
+  private:
     std::vector<HtmlTreeNode> tree_;
     TreeRec settings_;
     std::string current_letter_;

@@ -15,17 +15,18 @@ const std::string A = "\xA1";
 // Runs a test body with a temporary install root as the current folder, so
 // the store's console paths land in it.
 class InRoot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char buf[4096];
         ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
         old_ = buf;
-        for (const char* d : {"/Data/Online/StructureData", "/Data/Online/OnlineFiles", "/Data/Online/Images"})
+        for (const char *d :
+             {"/Data/Online/StructureData", "/Data/Online/OnlineFiles", "/Data/Online/Images"})
             ASSERT_EQ(system(("mkdir -p '" + dir_.path() + d + "'").c_str()), 0);
         ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     }
     void TearDown() override { ASSERT_EQ(chdir(old_.c_str()), 0); }
-    void touch(const std::string& rel) { test::write_file(dir_ / rel, "x"); }
+    void touch(const std::string &rel) { test::write_file(dir_ / rel, "x"); }
     test::TempDir dir_;
     std::string old_;
 };
@@ -75,11 +76,11 @@ TEST(OnlineTreeFile, LineTooDeepIsAnInvalidLevel) {
         {"\tfirst\r\n", "Invalid level (1) for item \"first\"", 1},
         {"r\n\ta\n\t\tb\nc\n\t\td\n", "Invalid level (2) for item \"d\"", 2},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         try {
             OnlineTree::parse(c.bytes);
             ADD_FAILURE() << "no error for " << c.bytes;
-        } catch (const TreeLevelError& e) {
+        } catch (const TreeLevelError &e) {
             EXPECT_EQ(e.what(), c.message);
             EXPECT_EQ(e.level(), c.level);
         }
@@ -112,7 +113,8 @@ TEST(OnlineTreeEdit, AddRemoveAndSortKeepTheFileShape) {
     OnlineTree t;
     t.add_top_level(root_text());
     std::size_t zeta = t.add_child(0, folder_text("Zeta", false));
-    t.add_child(zeta, file_text("inside", "Data\\Online\\OnlineFiles\\File0.txt", "", "a.txt", "", "3 bytes", ""));
+    t.add_child(zeta,
+                file_text("inside", "Data\\Online\\OnlineFiles\\File0.txt", "", "a.txt", "", "3 bytes", ""));
     t.add_child(0, folder_text("beta", true));
     EXPECT_EQ(t.serialize(), OnlineTree::parse(t.serialize()).serialize());
 
@@ -132,30 +134,31 @@ TEST(OnlineTreeEdit, AddRemoveAndSortKeepTheFileShape) {
 }
 
 TEST(OnlineTreeText, NodeTextsHoldTheirKeysInOrder) {
-    EXPECT_EQ(root_text(), A + "name" + A + "Online Root" + A + "type" + A + "directory" + A + "key" + A + "111");
+    EXPECT_EQ(root_text(),
+              A + "name" + A + "Online Root" + A + "type" + A + "directory" + A + "key" + A + "111");
     EXPECT_TRUE(is_root_text(root_text()));
     EXPECT_FALSE(is_root_text(folder_text("x", false)));
-    EXPECT_EQ(folder_text("Team A", true),
-              A + "sort" + A + "Team#A!" + A + "name" + A + "Team A" + A + "type" + A + "directory" + A + "hidden" + A + "TRUE");
+    EXPECT_EQ(folder_text("Team A", true), A + "sort" + A + "Team#A!" + A + "name" + A + "Team A" + A +
+                                               "type" + A + "directory" + A + "hidden" + A + "TRUE");
     EXPECT_EQ(link_text("Web \"x\"", "www.x.com/a b", "urlicon0.BMP", "urlicon0.GIF", "a b&c"),
-              A + "sort" + A + "Web#\"x\"!" + A + "name" + A + "Web \"x\"" + A + "type" + A + "link" + A + "url" + A +
-                  "www.x.com/a b" + A + "icon" + A + "urlicon0.BMP" + A + "filenamegif" + A + "urlicon0.GIF" + A +
-                  "notes" + A + "a+b%26c");
+              A + "sort" + A + "Web#\"x\"!" + A + "name" + A + "Web \"x\"" + A + "type" + A + "link" + A +
+                  "url" + A + "www.x.com/a b" + A + "icon" + A + "urlicon0.BMP" + A + "filenamegif" + A +
+                  "urlicon0.GIF" + A + "notes" + A + "a+b%26c");
     EXPECT_EQ(file_text("Budget", "Data\\Online\\OnlineFiles\\File1.xls", "online2.GIF", "Budget 2002.xls",
                         "online2.BMP", "2.5 Meg(s)", ""),
-              A + "sort" + A + "Budget!" + A + "name" + A + "Budget" + A + "type" + A + "file" + A + "filename" + A +
-                  "Data\\Online\\OnlineFiles\\File1.xls" + A + "filenamegif" + A + "online2.GIF" + A + "ofilename" +
-                  A + "Budget 2002.xls" + A + "icon" + A + "online2.BMP" + A + "fsize" + A + "2.5 Meg(s)" + A +
-                  "notes" + A);
+              A + "sort" + A + "Budget!" + A + "name" + A + "Budget" + A + "type" + A + "file" + A +
+                  "filename" + A + "Data\\Online\\OnlineFiles\\File1.xls" + A + "filenamegif" + A +
+                  "online2.GIF" + A + "ofilename" + A + "Budget 2002.xls" + A + "icon" + A + "online2.BMP" +
+                  A + "fsize" + A + "2.5 Meg(s)" + A + "notes" + A);
 }
 
 TEST(OnlineTreeText, SizeTextCutsDigits) {
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0 bytes"},          {999, "999 bytes"},       {1000, "1.0 k"},
-        {12345, "12.3 k"},       {999999, "999.9 k"},      {1000000, "1.0 Meg(s)"},
-        {2560000, "2.5 Meg(s)"}, {1999999999, "1999.9 Meg(s)"},
+    const std::pair<std::int64_t, const char *> cases[] = {
+        {0, "0 bytes"},      {999, "999 bytes"},      {1000, "1.0 k"},         {12345, "12.3 k"},
+        {999999, "999.9 k"}, {1000000, "1.0 Meg(s)"}, {2560000, "2.5 Meg(s)"}, {1999999999, "1999.9 Meg(s)"},
     };
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(size_text(bytes), text) << bytes;
+    for (const auto &[bytes, text] : cases)
+        EXPECT_EQ(size_text(bytes), text) << bytes;
 }
 
 TEST(OnlineTreeText, NotesPlusForm) {
@@ -166,7 +169,7 @@ TEST(OnlineTreeText, NotesPlusForm) {
         {"100% \"\xE9\xA1+", "100%25+%22%e9%a1%2b"},
         {"", ""},
     };
-    for (const auto& [plain, encoded] : round_trips) {
+    for (const auto &[plain, encoded] : round_trips) {
         EXPECT_EQ(encode_notes(plain), encoded);
         EXPECT_EQ(decode_notes(encoded), plain);
     }
@@ -178,7 +181,8 @@ TEST_F(InRoot, StoredFileNamesTakeTheLowestFreeNumberPerExtension) {
     std::string first = next_stored_file_name(Base::Console, "/home/me/report.doc");
     EXPECT_EQ(first, "Data\\Online\\OnlineFiles\\File0.doc");
     touch("Data/Online/OnlineFiles/File0.doc");
-    EXPECT_EQ(next_stored_file_name(Base::Console, "C:\\My Files\\budget.doc"), "Data\\Online\\OnlineFiles\\File1.doc");
+    EXPECT_EQ(next_stored_file_name(Base::Console, "C:\\My Files\\budget.doc"),
+              "Data\\Online\\OnlineFiles\\File1.doc");
     touch("Data/Online/OnlineFiles/File1.doc");
     EXPECT_EQ(next_stored_file_name(Base::Console, "plan.xls"), "Data\\Online\\OnlineFiles\\File0.xls");
     // A gap is filled first; another letter case of the same name counts as taken.
