@@ -92,7 +92,9 @@ try {
   assert.equal(await page.locator("#vv-res-name").textContent(), "Room 1");
   assert.equal(await page.locator("#vv-res-status").textContent(), "Currently Booked");
   assert.equal(await page.locator("#vv-res-desc").textContent(), 'Seats 8, "big" table\r\nSecond floor \u00e9t\u00e9');
+  // Links to javascript: addresses run after the click returns: wait for them.
   await page.locator("a.black_link", { hasText: "Car <2>" }).click();
+  await page.waitForFunction(() => document.getElementById("vv-res-name").textContent == "Car <2>");
   assert.equal(await page.locator("#vv-res-name").textContent(), "Car <2>");
   assert.equal(await page.locator("#vv-res-status").textContent(), "Currently Available");
   assert.equal(await page.locator("#resourcetable2").getAttribute("class"), "vv-picked");
@@ -101,9 +103,7 @@ try {
   await page.locator("input[value='View Bookings']").click();
   await page.waitForURL(/page=bookings/);
   assert.equal(await page.locator("select[name=frm_resource_name]").inputValue(), "2");
-  await page.locator("select[name=frm_resource_name]").selectOption("1");
-  await page.waitForLoadState();
-  await page.locator("#compcal").waitFor();
+  await Promise.all([page.waitForNavigation(), page.locator("select[name=frm_resource_name]").selectOption("1")]);
   assert.equal(await page.locator("select[name=frm_resource_name]").inputValue(), "1");
   assert.equal(await page.locator("#compcal select").first().inputValue(), String(now.getMonth() + 1));
   await Promise.all([page.waitForNavigation(), page.locator("a[href='javascript:nextMonth();']").click()]);
@@ -126,7 +126,12 @@ try {
   await Promise.all([page.waitForNavigation(), page.locator("input[type=submit]").click()]);
   assert.match(page.url(), /page=nrb2/);
   const pick = async (cal, ts, hourNumber) => {
+    const shownMonth = () => page.locator(`#${cal} select`).first().inputValue();
+    const before = await shownMonth();
     await page.locator(`#${cal} a[href*='setCalNextMonth']`).click();
+    await page.waitForFunction(([id, month]) => document.getElementById(id).getElementsByTagName("select")[0].value != month,
+                               [cal, before]);
+    assert.equal(await shownMonth(), String(nm));
     await page.locator(`#${cal} span`, { hasText: /^15$/ }).click();
     await page.locator(`#${ts} span[onclick*='setTime(${ts},this, ${hourNumber},0)']`).click();
   };
