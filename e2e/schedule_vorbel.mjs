@@ -156,6 +156,45 @@ try {
                                     ["with", "Ann & Bo <b>Caf\xe9</b>"], ["location", "Room 1"],
                                     ["notes", "first\r\nsecond"]])), "stored event text");
 
+  // An all-day event: the large picker of step 2b, its arrows and lists.
+  await page.goto(`${cgi}?page=nse1`);
+  await page.selectOption("select[name=frm_event_type]", "1");
+  await page.selectOption("select[name=frm_party_type]", "7");
+  await page.fill("input[name=frm_party_location]", "Pier 4");
+  await Promise.all([page.waitForNavigation(), page.click("#vv-next input[type=submit]")]);
+  const pickerMonth = () => page.evaluate(() => {
+    const s = document.getElementById("cal1").getElementsByTagName("select");
+    return [parseInt(s[0].value, 10), parseInt(s[1].value, 10)];
+  });
+  // The arrows are javascript: links, which run after the click returns.
+  const arrow = async (which, expected) => {
+    await page.click(`#cal1 a[href*='setCal${which}Month(document.all.cal1)']`);
+    await page.waitForFunction((e) => {
+      const s = document.getElementById("cal1").getElementsByTagName("select");
+      return parseInt(s[0].value, 10) == e[0] && parseInt(s[1].value, 10) == e[1];
+    }, expected, { timeout: 5000 });
+  };
+  assert.equal(await page.locator("#ts1").count(), 0);
+  await arrow("Next", M == 12 ? [1, Y + 1] : [M + 1, Y]);
+  await arrow("Prev", [M, Y]);
+  await arrow("Prev", M == 1 ? [12, Y - 1] : [M - 1, Y]);
+  await page.selectOption("#cal1 select[name=frm_month]", "2");
+  await page.selectOption("#cal1 select[name=frm_year]", String(Y + 1));
+  assert.deepEqual(await pickerMonth(), [2, Y + 1]);
+  assert.equal(await page.locator("#cal1 tr:visible").count() >= 6, true);
+  await daySpan("cal1", 3).click();
+  assert.equal(await page.inputValue("input[name=frm_fromdatem]"), "1");
+  assert.equal(await page.inputValue("input[name=frm_fromdatey]"), String(Y + 1));
+  await Promise.all([page.waitForNavigation(), page.click("form[name=vvstep] input[type=submit]")]);
+  const party = await page.locator(".vv-panel table[width='100%']").innerText();
+  assert.match(party, /Boat Cruise/);
+  assert.match(party, new RegExp(`Day :\\s*February 3, ${Y + 1}`));
+  await Promise.all([page.waitForNavigation(), page.click("form[name=vvstep] input[type=submit]")]);
+  assert.match(await page.locator(".vv-done").innerText(), /has been added/);
+  const partyFile = readFileSync(monthFile(site.root, Y + 1, 2)).toString("latin1");
+  assert.ok(partyFile.includes(tagged([["type", "party"], ["partytype", "Boat Cruise"], ["time", ""],
+                                       ["location", "Pier 4"], ["notes", ""]])), "stored party text");
+
   // Phone width: only the month grid may scroll sideways, inside its box.
   await page.setViewportSize({ width: 375, height: 740 });
   for (const url of [cgi, `${cgi}?page=nse1`]) {

@@ -22,8 +22,8 @@ const char* const kTypeNames[] = {"Meeting", "Party", "Product Release", "Other"
 
 int field_number(const std::string& form, const char* name) { return int_from_text(form_field(name, form)); }
 
-// A submitted text as it will be stored.
-std::string submitted(const std::string& form, const char* name) { return tag_safe(form_field(name, form)); }
+// A submitted text; event_text keeps the tag mark out of it.
+std::string submitted(const std::string& form, const char* name) { return form_field(name, form); }
 
 bool timed(int code) { return code == 0 || code == 3; }
 
