@@ -36,6 +36,8 @@ std::vector<qt::TextRun> log_line_runs(const std::string& line) {
     std::vector<qt::TextRun> runs;
     bool caret = false, tilde = false, percent = false, high = false;
     auto style = [&](qt::TextRun& r) {
+        r.colour = QColor();
+        r.bold = false;
         if (percent || high) {
             r.colour = QColor(255, 0, 0);
             r.bold = true;

@@ -1,0 +1,742 @@
+// The console driven as its user meets it: the real main window and screens,
+// offscreen, in a temporary install root, with the real web server on a
+// loopback port.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+#include "console/form_image.h"
+#include "console/help_about.h"
+#include "console/help_layout.h"
+#include "console/quorl_u1_v1.h"
+#include "console/server_appearance.h"
+#include "console/server_config.h"
+#include "console/server_link.h"
+#include "console/server_logs.h"
+#include "console/server_status.h"
+#include "console/status_bar.h"
+#include "console/tesmon_webcolorselect.h"
+#include "console/tesmon_webfontcombobox.h"
+#include "foundation/tesmon_standard_ini.h"
+#include "platform/autostart.h"
+#include "platform/qt/qt_group_bar.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_web_colour_dialog.h"
+#include "testsupport/testsupport.h"
+
+using namespace vv;
+using namespace vv::console;
+
+namespace {
+
+// Acts on the next modal window as soon as it is open (message windows,
+// colour and file dialogs run their own event loop).
+void on_next_modal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+struct SeenMessage {
+    QString caption, text;
+};
+// Presses OK on the next message window and remembers what it said.
+std::shared_ptr<SeenMessage> answer_next_message(bool ok = true) {
+    auto seen = std::make_shared<SeenMessage>();
+    on_next_modal([seen, ok](QWidget* w) {
+        seen->caption = w->windowTitle();
+        if (auto* t = w->findChild<QLabel*>(QStringLiteral("text"))) seen->text = t->text();
+        if (auto* d = qobject_cast<QDialog*>(w)) ok ? d->accept() : d->reject();
+    });
+    return seen;
+}
+
+std::string ini(const test::InstallRoot& root, const char* name) { return test::read_file(root.ini(name)); }
+
+std::string setting(const char* file, const char* key) {
+    reset_settings_store();
+    return setting_in(std::string("Data\\ProgData\\Configuration\\INI\\") + file, key);
+}
+
+int state_of(const TForm1& f) { return static_cast<int>(f.server_state()); }
+
+CommandLine loopback(int port = 0) {
+    CommandLine cl;
+    cl.options.port_override = port;
+    cl.options.address = htonl(0x7F000001);
+    return cl;
+}
+
+QByteArray http_get(std::uint16_t port, const char* path) {
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!s.waitForConnected(3000)) return {};
+    s.write(QByteArray("GET ") + path + " HTTP/1.0\r\n\r\n");
+    QByteArray reply;
+    while (s.waitForReadyRead(3000)) reply += s.readAll();
+    return reply;
+}
+
+} // namespace
+
+class ConsoleWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::InstallRoot> root_;
+    std::string previous_dir_;
+
+    std::unique_ptr<TForm1> open_window(CommandLine cl = loopback()) {
+        auto f = std::make_unique<TForm1>(std::move(cl));
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
+        for (int i = 0; i < 100 && f->outer_page() != 5; ++i) QTest::qWait(10);
+        return f;
+    }
+
+private slots:
+    void init() {
+        root_ = std::make_unique<test::InstallRoot>();
+        test::write_file(root_->ini("server_logs_config.dat"),
+                         test::settings_bytes({{"loglog1", "TRUE"}, {"log1max", "500"}, {"loglog2", "TRUE"},
+                                               {"log2max", "500"}, {"loglog3", "FALSE"}, {"log3max", "10"},
+                                               {"loglog4", "TRUE"}, {"log4max", "3"}}));
+        char cwd[4096];
+        previous_dir_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+        QVERIFY(::chdir(root_->path().c_str()) == 0);
+        ::setenv("XDG_CONFIG_HOME", (*root_ / "xdg").c_str(), 1);
+        reset_settings_store();
+    }
+
+    void cleanup() {
+        QVERIFY(::chdir(previous_dir_.c_str()) == 0);
+        reset_settings_store();
+        root_.reset();
+    }
+
+    // ---- Navigation ----
+
+    void navigation_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("outer");
+        QTest::addColumn<int>("inner");
+        QTest::addColumn<QString>("help");
+        const QString none;
+        QTest::newRow("Server Status") << 0 << 0 << 4 << 0
+                                       << "The server status must be Online in order for your employees to use your Vuriruri.";
+        QTest::newRow("Server Configuration")
+            << 0 << 1 << 4 << 1
+            << "If you don't want manually start your Vuriruri server each time, you can set it to start when you start this computer.";
+        QTest::newRow("Appearance")
+            << 0 << 2 << 4 << 2
+            << "Server Appearance controls the color and style of your site.  You can also specify your company logo here.";
+        QTest::newRow("Logs") << 0 << 3 << 4 << 3 << none;
+        QTest::newRow("Directory Configuration") << 1 << 0 << 0 << 3 << none;
+        QTest::newRow("Add Employee") << 1 << 1 << 0 << 2 << none;
+        QTest::newRow("Search Directory") << 1 << 2 << 0 << 0
+                                          << "To view a list of all your employees click the search button with an empty form.";
+        QTest::newRow("Schedule Configuration") << 2 << 0 << 1 << 1 << none;
+        QTest::newRow("Company Schedule") << 2 << 1 << 1 << 0 << none;
+        QTest::newRow("Resources Configuration") << 3 << 0 << 2 << 0 << none;
+        QTest::newRow("Manage Resources")
+            << 3 << 1 << 2 << 1
+            << "Select the resource you are interested in from the drop down list at the top left of this section.";
+        QTest::newRow("Online Configuration") << 4 << 0 << 3 << 1 << none;
+        QTest::newRow("Online Manage") << 4 << 1 << 3 << 0 << none;
+        QTest::newRow("About") << 5 << 0 << 5 << 1 << none;
+        QTest::newRow("Help") << 5 << 1 << 5 << 0 << none;
+        QTest::newRow("Credits") << 5 << 2 << 5 << 3 << none;
+    }
+
+    void navigation() {
+        QFETCH(int, group);
+        QFETCH(int, item);
+        QFETCH(int, outer);
+        QFETCH(int, inner);
+        QFETCH(QString, help);
+        auto f = open_window();
+        QVERIFY(f);
+        // The console opens on the About page with its welcome message.
+        QCOMPARE(f->outer_page(), 5);
+        QCOMPARE(f->inner_page(), 1);
+        QCOMPARE(f->status_bar()->message_text(),
+                 QStringLiteral("Welcome to your Vuriruri-Veltrane!  The 5 minute Vuriruri solution."));
+        // Clear the message through a group without help of its own? Every group
+        // has one; an item without help leaves the group's text.
+        QTest::mouseClick(f->bar()->caption_button(group), Qt::LeftButton);
+        QCOMPARE(f->bar()->open_group_index(), group);
+        const QString group_help = f->status_bar()->message_text();
+        QVERIFY(!group_help.isEmpty());
+        QToolButton* b = f->bar()->item_button(group, item);
+        QVERIFY(b->isVisible());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(f->outer_page(), outer);
+        QCOMPARE(f->inner_page(), inner);
+        QCOMPARE(f->status_bar()->message_text(), help.isEmpty() ? group_help : help);
+        // The screen fills its page.
+        QWidget* screen = f->current_screen();
+        QVERIFY(screen->isVisible());
+        QCOMPARE(screen->size(), screen->parentWidget()->size());
+        // Exactly one group is open.
+        for (int g = 0; g < f->bar()->group_count(); ++g)
+            QCOMPARE(f->bar()->item_button(g, 0)->isVisible(), g == group);
+    }
+
+    void group_help_messages() {
+        auto f = open_window();
+        QVERIFY(f);
+        const char* expected[5] = {
+            "The Vuriruri Server menu lets you control your Vuriruris physical properties such as appearance and network settings.",
+            "The Employee Directory menu lets you manage entries in your company directory, and what information is displayed on your Vuriruri.",
+            "The Company Schedule menu allows you to control what events are scheduled, and which ones are displayed on your Vuriruri.",
+            "The Company Resource menu lets you manage your physical company resources, such as meeting rooms or technology.",
+            "The Online Resource menu lets you keep track of all your companies computer documents and files."};
+        for (int g = 0; g < 5; ++g) {
+            QTest::mouseClick(f->bar()->caption_button(g), Qt::LeftButton);
+            QCOMPARE(f->status_bar()->message_text(), QString::fromLatin1(expected[g]));
+            QVERIFY(f->status_bar()->picture_shown());
+        }
+        f->status_bar()->clear_message();
+        QCOMPARE(f->status_bar()->message_text(), QString());
+        QVERIFY(!f->status_bar()->picture_shown());
+    }
+
+    // ---- The first-run guide ----
+
+    void guide_steps() {
+        auto f = open_window();
+        QVERIFY(f);
+        Thelp_about* about = f->help_about();
+        QCOMPARE(about->guide_step(), 0);
+        QTest::mouseClick(f->bar()->caption_button(5), Qt::LeftButton);
+        QTest::mouseClick(about, Qt::LeftButton, {}, about->step_area(1).center());
+        QCOMPARE(about->guide_step(), 1);
+        QCOMPARE(f->bar()->open_group_index(), 0);
+        // Step 1 leads to the settings screen, which offers the way to step 2.
+        QTest::mouseClick(f->bar()->item_button(0, 1), Qt::LeftButton);
+        QVERIFY(f->server_config()->guide_link_shown());
+        QLabel* link2 = f->server_config()->findChild<QLabel*>(QStringLiteral("guideLink"));
+        QTest::mouseClick(link2, Qt::LeftButton);
+        QCOMPARE(f->outer_page(), 5);
+        QCOMPARE(f->inner_page(), 1);
+        QCOMPARE(about->guide_step(), 2);
+        // Step 2 leads to the appearance screen and on to step 3.
+        QTest::mouseClick(f->bar()->item_button(0, 2), Qt::LeftButton);
+        Tserver_appearance* appearance = f->server_appearance()->screen();
+        QVERIFY(appearance->guide_link_shown());
+        QTest::mouseClick(appearance->findChild<QLabel*>(QStringLiteral("guideLink")), Qt::LeftButton);
+        QCOMPARE(about->guide_step(), 3);
+        QCOMPARE(f->inner_page(), 1);
+        // Away from the guide the links are gone; a group click ends the guide.
+        QTest::mouseClick(f->bar()->caption_button(0), Qt::LeftButton);
+        QCOMPARE(about->guide_step(), 0);
+        QTest::mouseClick(f->bar()->item_button(0, 1), Qt::LeftButton);
+        QVERIFY(!f->server_config()->guide_link_shown());
+        QTest::mouseClick(f->bar()->item_button(0, 2), Qt::LeftButton);
+        QVERIFY(!appearance->guide_link_shown());
+        // Opening About resets the step as well.
+        about->set_guide_step(2);
+        QTest::mouseClick(f->bar()->caption_button(5), Qt::LeftButton);
+        about->set_guide_step(2);
+        QTest::mouseClick(f->bar()->item_button(5, 0), Qt::LeftButton);
+        QCOMPARE(about->guide_step(), 0);
+    }
+
+    void help_page_shows_the_help_file() {
+        auto f = open_window();
+        QVERIFY(f);
+        test::write_file(*root_ / "Data/Server/SvrRoot/help/help_sa_and_is.html",
+                         "<html><body><h1>Console help</h1><p>Start here.</p></body></html>");
+        QTest::mouseClick(f->bar()->caption_button(5), Qt::LeftButton);
+        QTest::mouseClick(f->bar()->item_button(5, 1), Qt::LeftButton);
+        QTRY_VERIFY(f->help_layout()->browser()->toPlainText().contains(QStringLiteral("Console help")));
+        QCOMPARE(f->help_layout()->browser()->source().toLocalFile(),
+                 QString::fromStdString(root_->path()) + QStringLiteral("/Data/Server/SvrRoot/help/help_sa_and_is.html"));
+    }
+
+    // ---- Starting and stopping ----
+
+    void start_and_stop_from_the_status_screen() {
+        auto f = open_window();
+        QVERIFY(f);
+        Tserver_status* status = f->server_status();
+        Tserver_config* config = f->server_config();
+        QCOMPARE(status->start_button()->text(), QStringLiteral("  Start Server  "));
+        QCOMPARE(f->status_bar()->state_text(), QStringLiteral("Offline"));
+        QVERIFY(config->port_edit()->isEnabled());
+
+        QTest::mouseClick(status->start_button(), Qt::LeftButton);
+        QCOMPARE(state_of(*f), int(ServerState::Starting));
+        QCOMPARE(status->start_button()->text(), QStringLiteral("  Cancel  "));
+        QVERIFY(!config->port_edit()->isEnabled());
+        QVERIFY(!config->port_note()->isHidden());
+        QCOMPARE(config->port_note()->text(), QStringLiteral("(stop server to modify port number)"));
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Online), 5000);
+        QCOMPARE(f->status_bar()->state_text(), QStringLiteral("Online"));
+        QCOMPARE(status->start_button()->text(), QStringLiteral("  Stop Server  "));
+        QVERIFY(!config->port_edit()->isEnabled());
+        QVERIFY(status->lines().contains(QStringLiteral("Transferring : No")));
+        QVERIFY(status->lines().first().startsWith(QStringLiteral("Server Running on Computer : \\\\")));
+
+        // A browser's request reaches the counter and the access log.
+        const std::uint16_t port = f->server_link()->listening_port();
+        QVERIFY(port != 0);
+        const std::int64_t before = status->counter();
+        QVERIFY(http_get(port, "/index.html").startsWith("HTTP/1.0 200"));
+        QTRY_COMPARE(status->counter(), before + 1);
+        QTRY_VERIFY(f->server_logs()->view(1)->line_count() >= 1);
+        QVERIFY(QString::fromStdString(f->server_logs()->view(1)->lines().back()).contains(QStringLiteral("/index.html")));
+
+        QTest::mouseClick(status->start_button(), Qt::LeftButton);
+        QCOMPARE(state_of(*f), int(ServerState::Stopping));
+        QCOMPARE(f->status_bar()->state_text(), QStringLiteral("Stopping"));
+        QVERIFY(!config->port_edit()->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Offline), 5000);
+        QCOMPARE(f->status_bar()->state_text(), QStringLiteral("Offline"));
+        QVERIFY(config->port_edit()->isEnabled());
+        QVERIFY(config->port_note()->isHidden());
+
+        // Started again at once: the new server starts only after the old one
+        // has released its port, and reaches Online.
+        QTest::mouseClick(status->start_button(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Online), 8000);
+        const std::uint16_t second_port = f->server_link()->listening_port();
+        QVERIFY(http_get(second_port, "/index.html").startsWith("HTTP/1.0 200"));
+
+        // Closing the window stops the server first.
+        f->close();
+        QVERIFY(!f->server_link()->server_active());
+        QVERIFY(http_get(second_port, "/index.html").isEmpty());
+    }
+
+    void cancel_while_starting_and_files_sent_survive() {
+        auto f = open_window();
+        QVERIFY(f);
+        QTest::mouseClick(f->server_status()->start_button(), Qt::LeftButton);
+        QCOMPARE(state_of(*f), int(ServerState::Starting));
+        QTest::mouseClick(f->server_status()->start_button(), Qt::LeftButton); // "Cancel"
+        QCOMPARE(state_of(*f), int(ServerState::Stopping));
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Offline), 3000);
+        QTest::qWait(300);
+        QCOMPARE(state_of(*f), int(ServerState::Offline)); // no late Online
+        f->close();
+        f.reset();
+        QCOMPARE(setting("server_stats.dat", "pagesviewed"), std::string("0"));
+    }
+
+    void failed_start_reports_the_port() {
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+        auto f = open_window(loopback(other.serverPort()));
+        QVERIFY(f);
+        auto seen = answer_next_message();
+        QTest::mouseClick(f->server_status()->start_button(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Offline), 5000);
+        QTRY_VERIFY(!seen->caption.isEmpty());
+        QCOMPARE(seen->caption, QStringLiteral("Unable to Start Vuriruri Server"));
+        QVERIFY(seen->text.startsWith(QStringLiteral("There was an error binding to the PORT")));
+        QCOMPARE(f->status_bar()->message_text(),
+                 QStringLiteral("Unable to bind to Port: %1 while attempting to start server.").arg(other.serverPort()));
+        QVERIFY(f->server_config()->port_edit()->isEnabled());
+    }
+
+    void start_mode_and_r_start_the_server_once() {
+        test::write_file(root_->ini("server_config.dat"),
+                         test::settings_bytes({{"Port", "8080"}, {"StartServer", "On Computer Startup"}, {"M2Tray", "FALSE"}}));
+        CommandLine cl = loopback();
+        cl.run_now = true;
+        auto f = open_window(cl);
+        QVERIFY(f);
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Online), 5000);
+        QCOMPARE(f->outer_page(), 5);
+        QCOMPARE(f->inner_page(), 1);
+        QTest::qWait(200);
+        QCOMPARE(state_of(*f), int(ServerState::Online));
+    }
+
+    // ---- The settings screen ----
+
+    void settings_screen_writes_every_key() {
+        Tserver_config screen;
+        screen.resize(600, 400);
+        screen.show();
+        QCOMPARE(screen.port_edit()->value(), 8080);
+        QCOMPARE(screen.start_combo()->currentText(), QStringLiteral("Manually"));
+
+        screen.port_edit()->setValue(8181);
+        QCOMPARE(setting("server_config.dat", "Port"), std::string("8181"));
+        QCOMPARE(setting("server_config.dat", "StartServer"), std::string("Manually"));
+        QCOMPARE(setting("server_config.dat", "M2Tray"), std::string("FALSE"));
+
+        // The spin edit keeps to 1..9999 whatever is typed.
+        screen.port_edit()->selectAll();
+        QTest::keyClicks(screen.port_edit(), QStringLiteral("99999"));
+        QVERIFY(screen.port_edit()->value() <= 9999);
+        screen.port_edit()->setValue(0);
+        QCOMPARE(screen.port_edit()->value(), 1);
+
+        // Two lines are stored on one line and come back as two lines.
+        screen.welcome_memo()->setPlainText(QStringLiteral("Hello all & welcome\nCaf\u00e9 opens at 9!"));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(screen.welcome_memo(), &out);
+        QCOMPARE(setting("server_config.dat", "WMessage"), std::string("Hello+all+%26+welcome%0D%0ACaf%E9+opens+at+9!"));
+        Tserver_config again;
+        QCOMPARE(again.welcome_memo()->toPlainText(), QStringLiteral("Hello all & welcome\nCaf\u00e9 opens at 9!"));
+
+        screen.tray_check()->click();
+        QCOMPARE(setting("server_config.dat", "M2Tray"), std::string("TRUE"));
+    }
+
+    void start_with_computer_entry() {
+        Tserver_config screen;
+        const std::string entry = platform::autostart_file(kAutostartName);
+        QVERIFY(entry.find(root_->path() + "/xdg/autostart/") == 0);
+        screen.start_combo()->setCurrentText(QStringLiteral("On Computer Startup"));
+        QCOMPARE(setting("server_config.dat", "StartServer"), std::string("On Computer Startup"));
+        QVERIFY(test::exists(entry));
+        const std::string program = QCoreApplication::applicationFilePath().toStdString();
+        QVERIFY(test::read_file(entry).find("\nExec=\"" + program + "\" /r\n") != std::string::npos);
+        screen.start_combo()->setCurrentText(QStringLiteral("Manually"));
+        QVERIFY(!test::exists(entry));
+        screen.start_combo()->setCurrentText(QStringLiteral("On Computer Startup"));
+        QVERIFY(test::exists(entry));
+        screen.start_combo()->setCurrentText(QStringLiteral("On Running Program"));
+        QVERIFY(!test::exists(entry));
+        QCOMPARE(setting("server_config.dat", "StartServer"), std::string("On Running Program"));
+        QCOMPARE(platform::exec_quoted("/opt/a b/$x\"y"), std::string("\"/opt/a b/\\$x\\\"y\""));
+    }
+
+    void a_failed_write_is_shown_and_leaves_the_file() {
+        Tserver_config screen;
+        const std::string before = ini(*root_, "server_config.dat");
+        test::write_file(root_->ini("server_config.dat.tmp/blocker"), "x"); // the temporary copy cannot be made
+        auto seen = answer_next_message();
+        screen.port_edit()->setValue(7070);
+        QTRY_VERIFY(!seen->caption.isEmpty());
+        QVERIFY(!seen->text.trimmed().isEmpty());
+        QCOMPARE(ini(*root_, "server_config.dat"), before);
+    }
+
+    // ---- The appearance screen ----
+
+    void appearance_writes_name_website_and_colours() {
+        Tserver_appearance_scroll scroll;
+        scroll.resize(680, 480);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        Tserver_appearance* a = scroll.screen();
+
+        a->name_edit()->setFocus();
+        a->name_edit()->setText(QStringLiteral("Acme Widgets"));
+        emit a->name_edit()->editingFinished();
+        QCOMPARE(setting("server_appearance.dat", "CompName"), std::string("Acme Widgets"));
+
+        const struct {
+            const char* typed;
+            const char* stored;
+        } websites[] = {{"", "http://"}, {"www.acme.example", "http://www.acme.example"},
+                        {"https://acme.example", "https://acme.example"}};
+        for (const auto& w : websites) {
+            a->website_edit()->setText(QString::fromLatin1(w.typed));
+            emit a->website_edit()->editingFinished();
+            QCOMPARE(setting("server_appearance.dat", "CompWebsite"), std::string(w.stored));
+            QCOMPARE(a->website_edit()->text(), QString::fromLatin1(w.stored));
+        }
+
+        const struct {
+            Ttesmon_webcolorselect* chooser;
+            const char* key;
+            QColor picked;
+            const char* stored;
+        } colours[] = {{a->company_colour(), "PCol", QColor(0, 0, 128), "clNavy"},
+                       {a->background_colour(), "BCol", QColor(0, 255, 128), "$0080FF00"},
+                       {a->company_colour(), "PCol", QColor(255, 255, 255), "clWhite"}};
+        for (const auto& c : colours) {
+            const QColor picked = c.picked;
+            on_next_modal([picked](QWidget* w) {
+                auto* d = qobject_cast<qt::WebColourDialog*>(w);
+                QVERIFY(d);
+                d->set_colour(picked);
+                d->accept();
+            });
+            QTest::mouseClick(c.chooser->findChild<QPushButton*>(QStringLiteral("change")), Qt::LeftButton);
+            QCOMPARE(setting("server_appearance.dat", c.key), std::string(c.stored));
+        }
+        // A cancelled dialog changes nothing.
+        on_next_modal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        a->background_colour()->choose();
+        QCOMPARE(setting("server_appearance.dat", "BCol"), std::string("$0080FF00"));
+    }
+
+    void appearance_writes_the_fonts() {
+        Tserver_appearance_scroll scroll;
+        scroll.resize(680, 480);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        Tserver_appearance* a = scroll.screen();
+        const char* groups[3] = {"NF", "MF", "HF"};
+        for (int i = 0; i < 3; ++i) {
+            Ttesmon_webfontcombobox* chooser = a->font_chooser(i);
+            const std::string g = groups[i];
+            const SiteFont before = chooser->site_font();
+            const int index = before.index == 3 ? 8 : 3;
+            chooser->list()->setCurrentIndex(index);
+            QCOMPARE(setting("server_appearance.dat", (g + "_X").c_str()), std::to_string(index));
+            chooser->bold_tile()->click();
+            chooser->underline_tile()->click();
+            QCOMPARE(setting("server_appearance.dat", (g + "_B").c_str()), std::string(before.bold ? "FALSE" : "TRUE"));
+            QCOMPARE(setting("server_appearance.dat", (g + "_I").c_str()), std::string(before.italic ? "TRUE" : "FALSE"));
+            QCOMPARE(setting("server_appearance.dat", (g + "_U").c_str()), std::string(before.underline ? "FALSE" : "TRUE"));
+            on_next_modal([](QWidget* w) {
+                auto* d = qobject_cast<qt::WebColourDialog*>(w);
+                d->set_colour(QColor(128, 0, 0));
+                d->accept();
+            });
+            chooser->colour_chooser()->choose();
+            QCOMPARE(setting("server_appearance.dat", (g + "_C").c_str()), std::string("clMaroon"));
+            QCOMPARE(setting("server_appearance.dat", (g + "_X").c_str()), std::to_string(index));
+        }
+    }
+
+    void appearance_reads_garbage_safely() {
+        test::write_file(root_->ini("server_appearance.dat"),
+                         test::settings_bytes({{"PCol", "clNoSuchColour"}, {"BCol", "$00FFFF"}, {"NF_X", "12"},
+                                               {"MF_X", "-3"}, {"HF_X", "abc"}, {"HF_B", "True"}, {"HF_C", "255"},
+                                               {"CompLogo", "Data\\Server\\SvrRoot\\Images\\CompanyLogo\\gone.JPG"}}));
+        Tserver_appearance_scroll scroll;
+        scroll.resize(680, 480);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        Tserver_appearance* a = scroll.screen();
+        QTRY_COMPARE(a->font_chooser(2)->site_font().bold, true);
+        QCOMPARE(a->company_colour()->colour(), Colour(0));
+        QCOMPARE(a->background_colour()->colour(), Colour(0x00FFFF));
+        for (int i = 0; i < 3; ++i) QCOMPARE(a->font_chooser(i)->site_font().index, 0);
+        QCOMPARE(a->font_chooser(2)->site_font().colour, Colour(255));
+        QVERIFY(!a->logo()->picture_shown());
+        // Reading wrote nothing.
+        QCOMPARE(setting("server_appearance.dat", "NF_X"), std::string("12"));
+    }
+
+    void logo_picker_stores_the_picture() {
+        Tserver_appearance_scroll scroll;
+        scroll.resize(680, 480);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        Tform_image* logo = scroll.screen()->logo();
+        const QString jpeg = QString::fromStdString(*root_ / "picked.jpeg");
+        const QString gif = QString::fromStdString(*root_ / "Picked.Gif");
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(20, 90, 160));
+        QVERIFY(image.save(jpeg, "JPG"));
+        QVERIFY(image.save(gif, "GIF") || image.save(gif, "PNG"));
+
+        logo->load_from(jpeg);
+        QCOMPARE(setting("server_appearance.dat", "CompLogo"),
+                 std::string("Data\\Server\\SvrRoot\\Images\\CompanyLogo\\Logo0.JPG"));
+        QVERIFY(test::exists(*root_ / "Data/Server/SvrRoot/Images/CompanyLogo/Logo0.JPG"));
+        QVERIFY(logo->picture_shown());
+        logo->load_from(gif);
+        QCOMPARE(setting("server_appearance.dat", "CompLogo"),
+                 std::string("Data\\Server\\SvrRoot\\Images\\CompanyLogo\\Logo1.GIF"));
+        logo->scale_check()->click();
+        QCOMPARE(setting("server_appearance.dat", "ScaleLogo"), std::string(logo->scale() ? "TRUE" : "FALSE"));
+
+        // A file that is not a picture is refused with a message; nothing changes.
+        test::write_file(*root_ / "notes.jpg", "this is not a picture");
+        auto seen = answer_next_message();
+        logo->load_from(QString::fromStdString(*root_ / "notes.jpg"));
+        QCOMPARE(seen->caption, QStringLiteral("Unable to Load Picture"));
+        QCOMPARE(setting("server_appearance.dat", "CompLogo"),
+                 std::string("Data\\Server\\SvrRoot\\Images\\CompanyLogo\\Logo1.GIF"));
+        QVERIFY(!test::exists(*root_ / "Data/Server/SvrRoot/Images/CompanyLogo/Logo2.JPG"));
+    }
+
+    void picture_templates_cycle() {
+        test::TempDir folder;
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        for (int n = 0; n < 3; ++n)
+            QVERIFY(image.save(QString::fromStdString(folder / ("Default" + std::to_string(n) + ".JPG")), "JPG"));
+        // The editor's folder is given relative to the current folder.
+        const std::string rel = folder.path().substr(1) + "/";
+        QVERIFY(::chdir("/") == 0);
+        Tform_image editor(rel, "User");
+        int changes = 0;
+        connect(&editor, &Tform_image::changed, [&] { ++changes; });
+        std::vector<std::string> shown;
+        for (int i = 0; i < 5; ++i) {
+            editor.next_template();
+            shown.push_back(editor.file().substr(rel.size()));
+        }
+        QCOMPARE(shown, (std::vector<std::string>{"Default0.JPG", "Default1.JPG", "Default2.JPG", "Default0.JPG",
+                                                  "Default1.JPG"}));
+        editor.set_scale(true);
+        editor.reset();
+        QCOMPARE(editor.file().substr(rel.size()), std::string("Default0.JPG"));
+        QVERIFY(!editor.scale());
+        QCOMPARE(editor.template_counter(), 1);
+        QCOMPARE(changes, 6);
+        QCOMPARE(next_picture_name(rel, "User"), rel + "User0");
+        test::write_file(folder / "User0.JPG", "x");
+        test::write_file(folder / "User1.GIF", "x");
+        QCOMPARE(next_picture_name(rel, "User"), rel + "User2");
+        QVERIFY(::chdir(root_->path().c_str()) == 0);
+    }
+
+    // ---- The log viewer ----
+
+    void log_lines_are_bounded_per_kind() {
+        Tserver_logs logs;
+        logs.resize(680, 470);
+        logs.show();
+        QCOMPARE(logs.tabs()->count(), 4);
+        const QStringList captions = {QStringLiteral("Access Log"), QStringLiteral("Error Log"),
+                                      QStringLiteral("Referal Log"), QStringLiteral("Web Agents Log")};
+        for (int i = 0; i < 4; ++i) QCOMPARE(logs.tabs()->tabText(i), captions[i]);
+        QCOMPARE(logs.keep_button()->text(), QStringLiteral(" Stop Logging "));
+
+        // Agent log: maximum 3 from the settings.
+        for (int i = 1; i <= 5; ++i) logs.add_line(4, "agent " + std::to_string(i));
+        QCOMPARE(logs.view(4)->lines(), (std::deque<std::string>{"agent 3", "agent 4", "agent 5"}));
+        // Referer log is off: nothing kept.
+        logs.add_line(3, "a -> b");
+        QCOMPARE(logs.view(3)->line_count(), 0);
+
+        // Maximum through the edit, with its limits.
+        logs.tabs()->setCurrentIndex(1);
+        QCOMPARE(logs.max_edit()->text(), QStringLiteral("500"));
+        const struct {
+            const char* typed;
+            const char* shown;
+            int max;
+        } edits[] = {{"12000", "9999", 9999}, {"-5", "0", 0}, {"2", "2", 2}};
+        for (const auto& e : edits) {
+            logs.max_edit()->setText(QString::fromLatin1(e.typed));
+            QCOMPARE(logs.max_edit()->text(), QString::fromLatin1(e.shown));
+            QCOMPARE(logs.max_lines(2), e.max);
+        }
+        logs.max_edit()->setText(QStringLiteral("0"));
+        logs.add_lines(2, {"e1", "e2"});
+        QCOMPARE(logs.view(2)->lines(), (std::deque<std::string>{"e2"})); // 0 keeps the newest line
+
+        // The keep switch: existing lines stay, new ones are ignored.
+        QCOMPARE(logs.keep_button()->text(), QStringLiteral(" Stop Logging"));
+        QTest::mouseClick(logs.keep_button(), Qt::LeftButton);
+        QCOMPARE(logs.keep_button()->text(), QStringLiteral(" Start Logging"));
+        logs.add_line(2, "ignored");
+        QCOMPARE(logs.view(2)->lines(), (std::deque<std::string>{"e2"}));
+        QTest::mouseClick(logs.keep_button(), Qt::LeftButton);
+        logs.add_line(2, "kept");
+        QCOMPARE(logs.view(2)->lines(), (std::deque<std::string>{"kept"}));
+
+        // Save writes the shown kind, then Clear empties it.
+        logs.tabs()->setCurrentIndex(3);
+        QVERIFY(logs.save_shown(QString::fromStdString(*root_ / "agents.txt")));
+        QCOMPARE(test::read_file(*root_ / "agents.txt"), std::string("agent 3\r\nagent 4\r\nagent 5\r\n"));
+        QTest::mouseClick(logs.clear_button(), Qt::LeftButton);
+        QCOMPARE(logs.view(4)->line_count(), 0);
+        QCOMPARE(logs.max_edit()->text(), QStringLiteral("3"));
+    }
+
+    void log_settings_are_written_back() {
+        {
+            Tserver_logs logs;
+            logs.tabs()->setCurrentIndex(2);
+            logs.toggle_keep();
+            logs.max_edit()->setText(QStringLiteral("77"));
+        }
+        QCOMPARE(setting("server_logs_config.dat", "loglog3"), std::string("TRUE"));
+        QCOMPARE(setting("server_logs_config.dat", "log3max"), std::string("77"));
+        QCOMPARE(setting("server_logs_config.dat", "log1max"), std::string("500"));
+    }
+
+    void log_line_colouring_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("styles"); // "view", "black", "red" (bold red), "dark" (bold dark red)
+        QTest::newRow("404 access line")
+            << "^10.0.0.7^ - [07 Mar 2003:15:04:09 -0500] \"GET /x.html HTTP/1.0\" %404 (Not Found)%-"
+            << QStringList{"10.0.0.7", " - [07 Mar 2003:15:04:09 -0500] \"GET /x.html HTTP/1.0\" ", "404 (Not Found)", "-"}
+            << QStringList{"black", "view", "red", "view"};
+        QTest::newRow("200 access line") << "^host^ - [t] \"GET / HTTP/1.0\" 200512"
+                                         << QStringList{"host", " - [t] \"GET / HTTP/1.0\" 200512"}
+                                         << QStringList{"black", "view"};
+        QTest::newRow("tilde and 0x81 pairs") << QString::fromLatin1("a~b~c\x81" "d\x81")
+                                              << QStringList{"a", "b", "c", "d"}
+                                              << QStringList{"view", "black", "view", "red"};
+        QTest::newRow("arrow early") << "ab -> /x %404%" << QStringList{"ab -> /x %404%"} << QStringList{"dark"};
+        QTest::newRow("arrow late") << "http://intranet/ -> /x" << QStringList{"http://intranet/ -> /x"}
+                                    << QStringList{"view"};
+    }
+
+    void log_line_colouring() {
+        QFETCH(QString, line);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, styles);
+        const auto runs = log_line_runs(qt::from_qstring(line));
+        QCOMPARE(int(runs.size()), texts.size());
+        for (int i = 0; i < texts.size(); ++i) {
+            const qt::TextRun& r = runs[static_cast<std::size_t>(i)];
+            QCOMPARE(qt::to_qstring(r.text), texts[i]);
+            QString style = !r.colour.isValid()               ? "view"
+                            : r.colour == QColor(0, 0, 0)     ? "black"
+                            : r.colour == QColor(255, 0, 0)   ? "red"
+                            : r.colour == QColor(128, 0, 0)   ? "dark"
+                                                              : "other";
+            QCOMPARE(style, styles[i]);
+            QCOMPARE(r.bold, styles[i] == "red" || styles[i] == "dark");
+        }
+    }
+
+    void a_burst_of_log_lines_arrives_in_order() {
+        Tserver_logs logs;
+        ServerLink link;
+        connect(&link, &ServerLink::log_lines, &logs, &Tserver_logs::add_lines);
+        int batches = 0;
+        connect(&link, &ServerLink::log_lines, [&](int kind, const std::vector<std::string>&) { batches += kind == 1; });
+        std::thread access([&] {
+            for (int i = 0; i < 10000; ++i) link.access_line("^h^ line " + std::to_string(i));
+        });
+        std::thread errors([&] {
+            for (int i = 0; i < 100; ++i) link.error_line("error " + std::to_string(i));
+        });
+        access.join();
+        errors.join();
+        QTRY_COMPARE(logs.view(1)->line_count(), 500);
+        QTRY_COMPARE(logs.view(2)->line_count(), 100);
+        QCOMPARE(logs.view(1)->lines().front(), std::string("^h^ line 9500"));
+        QCOMPARE(logs.view(1)->lines().back(), std::string("^h^ line 9999"));
+        QCOMPARE(logs.view(2)->lines().back(), std::string("error 99"));
+        QVERIFY(batches >= 1 && batches < 10000); // handed over in batches, not line by line
+    }
+};
+
+QTEST_MAIN(ConsoleWindowTest)
+#include "console_window_test.moc"
