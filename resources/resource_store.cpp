@@ -197,11 +197,16 @@ void ResourceStore::save_bookings(const std::string& path, const std::vector<Tim
     save_time_items(path, items);
 }
 
+void ResourceStore::update_bookings(const std::string& path,
+                                    const std::function<bool(std::vector<TimeItem>&)>& change) const {
+    update_time_items(path, change);
+}
+
 void ResourceStore::add_booking(const std::string& name, const std::string& signed_out_under,
                                 const std::string& notes, DateTime start, DateTime end) const {
     const auto f = start.fields();
     const std::string text = booking_text(signed_out_under, notes);
-    update_time_items(booking_file_path(name, f.year, f.month), [&](std::vector<TimeItem>& items) {
+    update_bookings(booking_file_path(name, f.year, f.month), [&](std::vector<TimeItem>& items) {
         add_time_item(items, text, start, end);
         return true;
     });
@@ -219,7 +224,7 @@ BookingOutcome ResourceStore::add_booking_if_free(const std::string& name, const
 
     const std::string text = booking_text(signed_out_under, notes);
     BookingOutcome outcome = BookingOutcome::Stored;
-    update_time_items(booking_file_path(name, f.year, f.month), [&](std::vector<TimeItem>& items) {
+    update_bookings(booking_file_path(name, f.year, f.month), [&](std::vector<TimeItem>& items) {
         if (conflicts_with_any(items, start, end)) {
             outcome = BookingOutcome::Conflict;
             return false;

@@ -101,6 +101,10 @@ public:
     // the whole-file replacement. Raise EInOutError.
     std::vector<TimeItem> load_bookings(const std::string& path) const;
     void save_bookings(const std::string& path, const std::vector<TimeItem>& items) const;
+    // One read-modify-write of a booking file under its lock (the console's
+    // add, change and delete): `change` edits the items and returns whether
+    // to write them back.
+    void update_bookings(const std::string& path, const std::function<bool(std::vector<TimeItem>&)>& change) const;
 
     // Appends a booking to the file of the start's month, under that file's
     // lock. A negative start or end is refused with std::invalid_argument.
