@@ -519,6 +519,15 @@ Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData&
     if (lf.compare(0, root.size() + 1, root + "/") != 0 || lf.compare(0, root.size() + 9, root + "/cgi-bin/") == 0)
         return std::make_unique<THttpResponseErrorCode>(403);
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        // Not there as written: the same name in other letter case will do.
+        std::string rest = file.substr(server.web_root.size());
+        for (char& c : rest)
+            if (c == '/') c = '\\';
+        std::string other = resolve_in_web_root(server, rest);
+        if (other != file) fd = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) errno = ENOENT;
+    }
     struct stat st;
     if (fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -530,7 +539,6 @@ Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData&
                           ", reason: " + trimmed_error_text(errno));
         return std::make_unique<THttpResponseErrorCode>(404);
     }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     d.file_size = st.st_size;
     d.file_time = st.st_mtime;
     if (!d.answer_entity) d.answer_entity = std::make_unique<TEntityHeader>();
@@ -562,7 +570,7 @@ Answer build_answer(THTTPServerThread& thread, THTTPData& d) {
         return serve_file(file, thread, d);
     }
     if (s.find('.', s.rfind('\\')) == std::string::npos) return redirect(p + "/", d);
-    return serve_file(resolve_in_web_root(thread.server(), s), thread, d);
+    return serve_file(thread.server().web_root + p, thread, d);
 }
 
 // ======================================================================
@@ -626,17 +634,25 @@ bool assemble_and_send(THTTPServerThread& thread, THTTPData& d) {
         sock.send_text(head);
         return true;
     }
-    sock.send(head.data(), head.size(), true);
+    // The header block leaves together with the first block of the file.
     std::int64_t total = 0;
+    bool first = true;
     for (;;) {
         ssize_t n = ::read(d.file, thread.buffer, sizeof thread.buffer);
         if (n <= 0) break;
         std::int64_t want = std::min<std::int64_t>(n, d.file_size - total);
         total += n;
-        if (want > 0 && sock.send(thread.buffer, static_cast<std::size_t>(want)) < static_cast<std::size_t>(want))
-            break;
-        if (total >= d.file_size) break;
+        bool sent_ok;
+        if (first) {
+            head.append(thread.buffer, static_cast<std::size_t>(std::max<std::int64_t>(want, 0)));
+            sent_ok = sock.send_text(head) == head.size();
+            first = false;
+        } else {
+            sent_ok = want <= 0 || sock.send(thread.buffer, static_cast<std::size_t>(want)) == static_cast<std::size_t>(want);
+        }
+        if (!sent_ok || total >= d.file_size) break;
     }
+    if (first) sock.send_text(head);  // an empty file
     platform::close_fd(d.file);
     return total == d.file_size;
 }

@@ -33,6 +33,10 @@ protected:
         write_file(web + "/plain/x.html", "x");
         write_file(root_->path() + "/Data/secret.html", "secret");
         write_file(web + "/dated.html", "dated");
+        write_file(web + "/empty.txt", "");
+        std::string big;
+        for (int i = 0; big.size() < 100000; ++i) big += std::to_string(i) + ",";
+        write_file(web + "/big.txt", big);
         utimbuf t{1046962800, 1046962800};  // Thu, 06 Mar 2003 15:00:00 GMT
         utime((web + "/dated.html").c_str(), &t);
         server_ = new ServerProcess(*root_, {"/r", "0", "127.0.0.1"});
@@ -100,6 +104,21 @@ TEST_F(Site, FilesAndFoldersAreFoundByTheirRules) {
         EXPECT_EQ(a.status, c.status) << c.request;
         EXPECT_EQ(a.body, c.body) << c.request;
         EXPECT_EQ(a.header("Content-Type"), c.type) << c.request;
+    }
+}
+
+TEST_F(Site, LargeAndEmptyFilesArriveWhole) {
+    for (const char* name : {"big.txt", "empty.txt"}) {
+        std::string expected = read_file(root_->path() + "/Data/Server/SvrRoot/" + name);
+        Client c(port());
+        c.send(std::string("GET /") + name + " HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n");
+        Answer a = parse_answer(c.read_answer());
+        EXPECT_EQ(a.status, 200) << name;
+        EXPECT_EQ(a.header("Content-Length"), std::to_string(expected.size())) << name;
+        EXPECT_EQ(a.body, expected) << name;
+        EXPECT_EQ(a.header("Connection"), "Keep-Alive") << name;
+        c.send("GET /dated.html HTTP/1.0\r\n\r\n");  // the connection is still usable
+        EXPECT_EQ(parse_answer(c.read_all()).body, "dated") << name;
     }
 }
 
