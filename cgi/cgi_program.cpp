@@ -10,24 +10,27 @@
 
 namespace vv::cgi {
 
-int run_cgi_program(const std::function<PageChoice()>& prepare, bool read_body) {
+int run_cgi_program(const std::function<PageChoice()> &prepare, bool read_body) {
     read_cgi_request(read_body);
     write_html_header();
     try {
         PageChoice choice = prepare();
         std::vector<TagHandler> handlers{handle_frame_tags};
-        for (TagHandler& h : choice.handlers) handlers.push_back(std::move(h));
+        for (TagHandler &h : choice.handlers)
+            handlers.push_back(std::move(h));
         if (!platform::file_exists(choice.template_file)) {
             // Without its template the page still says what went wrong.
-            write_response_line("<html><head><meta charset=\"windows-1252\"><title>Page missing</title></head>"
-                                "<body><p>The page template " + html_escape(choice.template_file) +
-                                " is missing. Please tell the administrator of this site.</p></body></html>");
+            write_response_line(
+                "<html><head><meta charset=\"windows-1252\"><title>Page missing</title></head>"
+                "<body><p>The page template " +
+                html_escape(choice.template_file) +
+                " is missing. Please tell the administrator of this site.</p></body></html>");
             return 0;
         }
         write_response_line(fill_template(read_template(choice.template_file), handlers));
-    } catch (const EInOutError& e) {
+    } catch (const EInOutError &e) {
         write_response_line(html_escape(e.what()));
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         // Anything else still ends the page with a line the user can report.
         write_response_line("Error: " + html_escape(e.what()));
     }

@@ -20,6 +20,6 @@ struct PageChoice {
 // handler is consulted before its handlers. A missing template gives a short
 // page that says so; an input/output error (or any other failure) ends the
 // page with its text. The header is always out first.
-int run_cgi_program(const std::function<PageChoice()>& prepare, bool read_body = true);
+int run_cgi_program(const std::function<PageChoice()> &prepare, bool read_body = true);
 
 } // namespace vv::cgi

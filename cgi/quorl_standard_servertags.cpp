@@ -13,31 +13,31 @@ namespace {
 // A setting of one of the site's settings files. A file that cannot be made
 // or read gives the key's default (empty text), as a missing file does: the
 // frame never stops a page.
-std::string frame_setting(Base base, const char* file, const std::string& key) {
+std::string frame_setting(Base base, const char *file, const std::string &key) {
     try {
         return setting_in(settings_path(base, file), key);
-    } catch (const EInOutError&) {
+    } catch (const EInOutError &) {
         return {};
     }
 }
 
-std::string appearance(Base base, const std::string& key) {
+std::string appearance(Base base, const std::string &key) {
     return frame_setting(base, "server_appearance.dat", key);
 }
 
-std::string appearance_colour(Base base, const std::string& key) {
+std::string appearance_colour(Base base, const std::string &key) {
     return colour_to_html(colour_from_text(appearance(base, key)));
 }
 
-bool appearance_flag(Base base, const std::string& key) {
+bool appearance_flag(Base base, const std::string &key) {
     return setting_to_bool(appearance(base, key));
 }
 
 struct Tab {
-    const char* settings_file; // nullptr: always shown
-    const char* target;
-    const char* width;
-    const char* picture; // "System_tab_<picture>_on.gif" / "_off.gif"
+    const char *settings_file; // nullptr: always shown
+    const char *target;
+    const char *width;
+    const char *picture; // "System_tab_<picture>_on.gif" / "_off.gif"
 };
 
 constexpr std::array<Tab, 6> kTabs{{
@@ -50,20 +50,24 @@ constexpr std::array<Tab, 6> kTabs{{
 }};
 
 // One font group of the stylesheet ("NF", "HF", "MF") at a size in pixels.
-std::string font_block(Base base, const std::string& group, const char* size) {
+std::string font_block(Base base, const std::string &group, const char *size) {
     const bool bold = appearance_flag(base, group + "_B");
     const bool italic = appearance_flag(base, group + "_I");
     std::string block = "{ font: ";
-    if (bold) block += "bold ";
-    if (italic) block += "italic ";
-    if (!bold && !italic) block += "normal ";
+    if (bold)
+        block += "bold ";
+    if (italic)
+        block += "italic ";
+    if (!bold && !italic)
+        block += "normal ";
     block += " ";
     block += size;
     block += "px '";
     block += frame_font_name(int_from_text(appearance(base, group + "_X")));
     block += "' ";
     block += "; ";
-    if (appearance_flag(base, group + "_U")) block += "text-decoration: underline; ";
+    if (appearance_flag(base, group + "_U"))
+        block += "text-decoration: underline; ";
     block += " color: '" + appearance_colour(base, group + "_C") + "'; ";
     block += "}\r\n";
     return block;
@@ -71,12 +75,13 @@ std::string font_block(Base base, const std::string& group, const char* size) {
 
 } // namespace
 
-const char* frame_font_name(int number) {
-    static constexpr std::array<const char*, 10> kFonts{
+const char *frame_font_name(int number) {
+    static constexpr std::array<const char *, 10> kFonts{
         "Arial",   "Arial Black", "Book Antiqua",    "Comic Sans MS", "Courier New",
         "Georgia", "Impact",      "Times New Roman", "Trebuchet MS",  "Verdana"};
     // The console never stores a number outside the table; treat one as Arial.
-    if (number < 0 || number >= static_cast<int>(kFonts.size())) return kFonts[0];
+    if (number < 0 || number >= static_cast<int>(kFonts.size()))
+        return kFonts[0];
     return kFonts[static_cast<std::size_t>(number)];
 }
 
@@ -91,7 +96,7 @@ bool resource_make_booking(Base base) {
 std::string frame_tab_bar(Base base, int current) {
     std::string bar;
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
-        const Tab& tab = kTabs[i];
+        const Tab &tab = kTabs[i];
         if (tab.settings_file && !setting_to_bool(frame_setting(base, tab.settings_file, "ShowPage")))
             continue;
         const std::string picture = std::string("../Images/System/System_tab_") + tab.picture;
@@ -112,7 +117,7 @@ std::string frame_tab_bar(Base base, int current) {
 }
 
 std::string frame_stylesheet(Base base) {
-    static constexpr std::array<std::array<const char*, 3>, 8> kRules{{
+    static constexpr std::array<std::array<const char *, 3>, 8> kRules{{
         {".normal", "NF", "12"},
         {"td", "NF", "12"},
         {"input", "NF", "12"},
@@ -123,40 +128,55 @@ std::string frame_stylesheet(Base base) {
         {".color_style2", "MF", "12"},
     }};
     std::string css;
-    for (const auto& rule : kRules) css += std::string(rule[0]) + " " + font_block(base, rule[1], rule[2]);
+    for (const auto &rule : kRules)
+        css += std::string(rule[0]) + " " + font_block(base, rule[1], rule[2]);
     return css;
 }
 
 std::string frame_logo_link(Base base) {
     std::string site_path = appearance(base, "CompLogo");
-    if (const auto at = site_path.find("Images"); at != std::string::npos) site_path.erase(0, at);
-    for (char& c : site_path)
-        if (c == '\\') c = '/';
+    if (const auto at = site_path.find("Images"); at != std::string::npos)
+        site_path.erase(0, at);
+    for (char &c : site_path)
+        if (c == '\\')
+            c = '/';
     const std::string website = html_escape(appearance(base, "CompWebsite"));
-    if (site_path == "Images/CompanyLogo/Default0.JPG") return html_link(website, "");
+    if (site_path == "Images/CompanyLogo/Default0.JPG")
+        return html_link(website, "");
     const std::string size = appearance_flag(base, "ScaleLogo") ? "width=130 height=80 " : "";
     return html_link(website, "<image border=0 " + size + "src=\"../" + html_escape(site_path) + "\">");
 }
 
 TagHandler frame_tag_handler(Base base) {
-    return [base](const FoundTag& tag) -> std::optional<std::string> {
-        const std::string& n = tag.name;
-        if (n == "PCOLOR" || n == "XCOLOR") return appearance_colour(base, "PCol");
-        if (n == "SCOLOR") return appearance_colour(base, "SCol");
-        if (n == "BCOLOR") return appearance_colour(base, "BCol");
-        if (n == "MENUCOLOR") return std::string("#DFCF92");
-        if (n == "SITENAME") return html_escape(appearance(base, "CompName")) + " Vuriruri Site";
-        if (n == "SITECSS") return frame_stylesheet(base);
-        if (n == "COMPANYLOGO") return frame_logo_link(base);
-        if (n == "MENUITEMS") return frame_tab_bar(base, int_from_text(tag.inner));
-        if (n == "USERCANEDITCAL") return schedule_user_edit(base) ? tag.inner : std::string();
-        if (n == "USERCANEDITCRES") return resource_make_booking(base) ? tag.inner : std::string();
-        if (n == "CONTENTS") return tag.inner;
+    return [base](const FoundTag &tag) -> std::optional<std::string> {
+        const std::string &n = tag.name;
+        if (n == "PCOLOR" || n == "XCOLOR")
+            return appearance_colour(base, "PCol");
+        if (n == "SCOLOR")
+            return appearance_colour(base, "SCol");
+        if (n == "BCOLOR")
+            return appearance_colour(base, "BCol");
+        if (n == "MENUCOLOR")
+            return std::string("#DFCF92");
+        if (n == "SITENAME")
+            return html_escape(appearance(base, "CompName")) + " Vuriruri Site";
+        if (n == "SITECSS")
+            return frame_stylesheet(base);
+        if (n == "COMPANYLOGO")
+            return frame_logo_link(base);
+        if (n == "MENUITEMS")
+            return frame_tab_bar(base, int_from_text(tag.inner));
+        if (n == "USERCANEDITCAL")
+            return schedule_user_edit(base) ? tag.inner : std::string();
+        if (n == "USERCANEDITCRES")
+            return resource_make_booking(base) ? tag.inner : std::string();
+        if (n == "CONTENTS")
+            return tag.inner;
         return std::nullopt;
     };
 }
 
-std::optional<std::string> handle_frame_tags(const FoundTag& tag) {
+std::optional<std::string> handle_frame_tags(const FoundTag &tag) {
     static const TagHandler cgi_handler = frame_tag_handler(Base::Cgi);
     return cgi_handler(tag);
 }

@@ -17,7 +17,7 @@ namespace vv::cgi {
 // SITECSS, COMPANYLOGO (values) and MENUITEMS, USERCANEDITCAL,
 // USERCANEDITCRES, CONTENTS (blocks). Returns the replacement of a tag it
 // knows, nullopt for any other. Usable directly as a TagHandler.
-std::optional<std::string> handle_frame_tags(const FoundTag& tag);
+std::optional<std::string> handle_frame_tags(const FoundTag &tag);
 // The same handler reading the data folder from `base`.
 TagHandler frame_tag_handler(Base base);
 
@@ -29,7 +29,7 @@ std::string frame_stylesheet(Base base);
 // The company logo linked to the company website.
 std::string frame_logo_link(Base base);
 // Names of the fonts the appearance settings number 0..9 ("Arial" ...).
-const char* frame_font_name(int number);
+const char *frame_font_name(int number);
 
 // The two permission flags: UserEdit of schedule_config.dat and MakeBooking
 // of resource_config.dat.

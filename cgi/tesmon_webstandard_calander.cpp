@@ -13,20 +13,24 @@ namespace {
 DateTimeFields shown_fields(DateTime date) {
     constexpr double kFirstDay = -693593.0; // 1 January 0001
     constexpr double kLastDay = 2958466.0;  // after 31 December 9999
-    if (!std::isfinite(date.days) || date.days < kFirstDay || date.days >= kLastDay) return DateTime::now().fields();
+    if (!std::isfinite(date.days) || date.days < kFirstDay || date.days >= kLastDay)
+        return DateTime::now().fields();
     return date.fields();
 }
 
-std::string background_style(Colour c) { return "background-color:" + colour_to_html(c) + ";"; }
+std::string background_style(Colour c) {
+    return "background-color:" + colour_to_html(c) + ";";
+}
 
-std::string linked(const std::string& target, const std::string& caption) {
+std::string linked(const std::string &target, const std::string &caption) {
     return target.empty() ? caption : html_link(target, caption);
 }
 
 } // namespace
 
-Ttesmon_webstandard_calander::Ttesmon_webstandard_calander(const CalLinkRec& link_rec, const CalDataRec& data_rec,
-                                                           const CalColRec& colour_rec)
+Ttesmon_webstandard_calander::Ttesmon_webstandard_calander(const CalLinkRec &link_rec,
+                                                           const CalDataRec &data_rec,
+                                                           const CalColRec &colour_rec)
     : links(link_rec), data(data_rec), colours(colour_rec) {}
 
 std::string Ttesmon_webstandard_calander::month_list(int month) const {
@@ -59,15 +63,15 @@ std::string Ttesmon_webstandard_calander::header_row(int year, int month) const 
                       " bordercolor=" + colour_to_html(colours.header_border_colour) + " height=1 " + ">";
     row += "<td colspan=7 align=center style=\"padding-top:3;padding-bottom:4;\">";
     row += "<table border=0 cellspacing=0 cellpadding=0 width=100%><tr>";
-    row += "<td align=left valign=center><nobr>&nbsp;" + linked(links.previous_target, links.previous_caption) +
-           "</nobr>" + "</td>";
+    row += "<td align=left valign=center><nobr>&nbsp;" +
+           linked(links.previous_target, links.previous_caption) + "</nobr>" + "</td>";
     row += "<td align=center valign=center><nobr>";
     row += plain_header ? month_names[static_cast<std::size_t>(month - 1)] : month_list(month);
     row += "&nbsp;";
     row += plain_header ? std::to_string(year) : year_list(year);
     row += "</nobr></td>";
-    row += "<td align=right valign=center >" + std::string("<nobr>") + linked(links.next_target, links.next_caption) +
-           "&nbsp;</nobr></td>";
+    row += "<td align=right valign=center >" + std::string("<nobr>") +
+           linked(links.next_target, links.next_caption) + "&nbsp;</nobr></td>";
     row += "</tr></table>" + std::string("</td>") + "</tr>";
     return row;
 }
@@ -83,14 +87,16 @@ std::string Ttesmon_webstandard_calander::calendar_html() const {
     const std::string cell_height = std::to_string(std::lround(colours.height / 6.0));
     const std::string day_background = colour_to_html(colours.day_background);
 
-    std::string html = "<table border=1px cellspacing=0 cellpadding=0 width=" + colours.width_text +
-                       " height=" + colours.height_text + " bordercolor=" + colour_to_html(colours.border_colour) +
-                       " name=" + data.name + " id=" + data.id + " style=\"border-collapse:" +
-                       (colours.collapse_borders ? "collapse" : "seperate") + ";\">";
-    if (!no_header) html += header_row(year, month);
+    std::string html =
+        "<table border=1px cellspacing=0 cellpadding=0 width=" + colours.width_text +
+        " height=" + colours.height_text + " bordercolor=" + colour_to_html(colours.border_colour) +
+        " name=" + data.name + " id=" + data.id +
+        " style=\"border-collapse:" + (colours.collapse_borders ? "collapse" : "seperate") + ";\">";
+    if (!no_header)
+        html += header_row(year, month);
 
     html += "<tr height=1>";
-    for (const std::string& weekday : weekday_names) {
+    for (const std::string &weekday : weekday_names) {
         html += "<td align=center valign=center style=\"" + border_style + "\" bgcolor=\"" +
                 colour_to_html(colours.weekday_background) + "\">" + weekday + "</td>";
     }
@@ -107,26 +113,30 @@ std::string Ttesmon_webstandard_calander::calendar_html() const {
             std::string highlight;
             if (inside && day == selected_day && colours.mark_selected_day)
                 highlight = background_style(colours.selected_colour);
-            if (inside && day == colours.special_day) highlight = background_style(colours.special_colour);
+            if (inside && day == colours.special_day)
+                highlight = background_style(colours.special_colour);
             const std::string action = inside ? links.day_action[static_cast<std::size_t>(day - 1)] : "";
             const bool clickable = !action.empty() && !colours.numbered_cells;
             const std::string cursor = clickable ? "cursor:hand;" : "cursor:default;";
 
             html += "<td width=" + cell_width + " height=" + cell_height + " bgcolor=" + day_background +
                     " style=\"" + cell_style + background + cursor + highlight + "\">";
-            html += "<span onclick=\"" + (clickable ? action : std::string()) + "\" style=\"width:100%;height:100%;" +
-                    cell_style + extra_span_style_ + background + cursor + highlight + "\">";
+            html += "<span onclick=\"" + (clickable ? action : std::string()) +
+                    "\" style=\"width:100%;height:100%;" + cell_style + extra_span_style_ + background +
+                    cursor + highlight + "\">";
             if (inside) {
-                const std::string& content = links.day_content[static_cast<std::size_t>(day - 1)];
+                const std::string &content = links.day_content[static_cast<std::size_t>(day - 1)];
                 if (colours.numbered_cells) {
-                    std::string table = "<table height=100% width=100% border=0 cellpadding=0 cellspacing=0 style=\"" +
-                                        cursor + "\">";
-                    table += "<tr><td width=1 bgcolor=" + colour_to_html(colours.day_number_background) +
-                             " style=\"padding-right:2;padding-left:2;border-right:1 solid black;border-bottom:1 "
-                             "solid black\">" +
-                             std::to_string(day) + "</td>";
-                    table += "<td rowspan=2 width=100% height=100% style=\"" + cell_style + highlight + "\">" +
-                             content + "</td></tr>";
+                    std::string table =
+                        "<table height=100% width=100% border=0 cellpadding=0 cellspacing=0 style=\"" +
+                        cursor + "\">";
+                    table +=
+                        "<tr><td width=1 bgcolor=" + colour_to_html(colours.day_number_background) +
+                        " style=\"padding-right:2;padding-left:2;border-right:1 solid black;border-bottom:1 "
+                        "solid black\">" +
+                        std::to_string(day) + "</td>";
+                    table += "<td rowspan=2 width=100% height=100% style=\"" + cell_style + highlight +
+                             "\">" + content + "</td></tr>";
                     table += "<tr><td>&nbsp;</td></tr></table>";
                     html += action.empty() ? table : html_link(action, table);
                 } else {
@@ -140,7 +150,7 @@ std::string Ttesmon_webstandard_calander::calendar_html() const {
     return html + "</table>";
 }
 
-std::string Ttesmon_webstandard_calander::picker_html(const JScriptCalData& options) {
+std::string Ttesmon_webstandard_calander::picker_html(const JScriptCalData &options) {
     if (options.large) {
         colours.width_text = options.width_text;
         colours.height_text = options.height_text;
@@ -164,7 +174,8 @@ std::string Ttesmon_webstandard_calander::picker_html(const JScriptCalData& opti
     const std::string self = "document.all." + data.id;
     for (int d = 1; d <= 31; ++d) {
         const auto i = static_cast<std::size_t>(d - 1);
-        links.day_action[i] = options.no_day_links ? "" : "javascript:setCalDay(" + self + "," + std::to_string(d) + ");";
+        links.day_action[i] =
+            options.no_day_links ? "" : "javascript:setCalDay(" + self + "," + std::to_string(d) + ");";
         links.day_content[i] = std::to_string(d);
     }
     colours.cell_style += "vertical-align:center;text-align:center;";
@@ -176,20 +187,31 @@ std::string Ttesmon_webstandard_calander::picker_html(const JScriptCalData& opti
 }
 
 std::string Ttesmon_webstandard_calander::picker_data() const {
-    const std::string& n = data.name;
+    const std::string &n = data.name;
     return "<SCRIPT LANGUAGE=\"JavaScript\"><!--\n"
-           "var " + n + "Date = new Date(0,0,0);\n"
-           "var " + n + "LastDay = -1;\n"
-           "var " + n + "LastLink = \"\";\n"
-           "var " + n + "ShowToday = " + (colours.mark_selected_day ? "true" : "false") + ";\n"
-           "var " + n + "TodayCol = \"" + colour_to_html(colours.selected_colour) + "\";\n"
+           "var " +
+           n +
+           "Date = new Date(0,0,0);\n"
+           "var " +
+           n +
+           "LastDay = -1;\n"
+           "var " +
+           n +
+           "LastLink = \"\";\n"
+           "var " +
+           n + "ShowToday = " + (colours.mark_selected_day ? "true" : "false") +
+           ";\n"
+           "var " +
+           n + "TodayCol = \"" + colour_to_html(colours.selected_colour) +
+           "\";\n"
            "//--></SCRIPT>";
 }
 
-std::string Ttesmon_webstandard_calander::picker_script(const JScriptCalData& options) const {
-    const std::string on_change = options.on_change.empty()
-        ? std::string()
-        : "  if (typeof " + options.on_change + " == \"function\") " + options.on_change + "(cal);\n";
+std::string Ttesmon_webstandard_calander::picker_script(const JScriptCalData &options) const {
+    const std::string on_change =
+        options.on_change.empty()
+            ? std::string()
+            : "  if (typeof " + options.on_change + " == \"function\") " + options.on_change + "(cal);\n";
     // The picker's element structure is the one calendar_html writes: the
     // month and year lists are the two select elements of the header, the six
     // week rows are the table's last six rows, and each day cell holds one
@@ -279,7 +301,8 @@ function setCalDay(cal, day) {
   }
   setCalColor(cal, day, "red", true);
   calSet(cal, "LastDay", day);
-)JS" + on_change + R"JS(}
+)JS" + on_change +
+           R"JS(}
 function calStep(cal, step) {
   var s = calShown(cal), l = calLists(cal);
   var m = s.month - 1 + step, y = s.year;

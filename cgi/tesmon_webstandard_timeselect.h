@@ -9,13 +9,13 @@
 namespace vv::cgi {
 
 struct TimeSelRec {
-    std::string width = "100%";  // CSS width of the scrolling box
-    std::string height = "100%"; // CSS height of the scrolling box
-    std::string id;              // element id and prefix of the list's variables
-    std::string on_change;       // page function called after a pick; empty: none
-    Colour day_hour_colour = 0x0091EFEF;    // hours 9:00 to 16:00
+    std::string width = "100%";          // CSS width of the scrolling box
+    std::string height = "100%";         // CSS height of the scrolling box
+    std::string id;                      // element id and prefix of the list's variables
+    std::string on_change;               // page function called after a pick; empty: none
+    Colour day_hour_colour = 0x0091EFEF; // hours 9:00 to 16:00
     Colour day_quarter_colour = 0x00C9F6F6;
-    Colour night_hour_colour = 0x007FD1D1;  // the other hours
+    Colour night_hour_colour = 0x007FD1D1; // the other hours
     Colour night_quarter_colour = 0x00B0D7D7;
 };
 
@@ -23,8 +23,8 @@ struct TimeSelRec {
 std::string time_select_hour_label(int hour_number);
 
 class Ttesmon_webstandard_timeselect {
-public:
-    explicit Ttesmon_webstandard_timeselect(const TimeSelRec& settings);
+  public:
+    explicit Ttesmon_webstandard_timeselect(const TimeSelRec &settings);
 
     std::string list_html() const;
     // The functions shared by every list of a page (one copy per page).

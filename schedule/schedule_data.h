@@ -25,19 +25,19 @@ std::string month_file_path(Base base, int year, int month);
 // Raises EInOutError for a file that cannot be read or ends early.
 std::vector<TimeItem> load_month(Base base, int year, int month);
 // Replaces the month's file (its folder is made when missing).
-void save_month(Base base, int year, int month, const std::vector<TimeItem>& items);
+void save_month(Base base, int year, int month, const std::vector<TimeItem> &items);
 // Appends an event; false (list unchanged) when start or end lies before the
 // date-time origin.
-bool add_event(std::vector<TimeItem>& items, const std::string& text, std::uint8_t kind, DateTime start,
+bool add_event(std::vector<TimeItem> &items, const std::string &text, std::uint8_t kind, DateTime start,
                DateTime end);
 // Loads the month of `start`, appends the event and saves, as one cycle under
 // the file's lock. False when the event cannot be stored (negative times).
-bool append_event(Base base, const std::string& text, std::uint8_t kind, DateTime start, DateTime end);
+bool append_event(Base base, const std::string &text, std::uint8_t kind, DateTime start, DateTime end);
 
 // A value fit for the event text: the byte that marks keys (0xA1) becomes "!".
 std::string tag_safe(std::string_view value);
 // The event text: "type" first, then the fields in order; values made tag_safe.
-std::string event_text(std::string_view type, const std::vector<std::pair<std::string, std::string>>& fields);
+std::string event_text(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields);
 // The value of "type" in an event text.
 std::string event_type(std::string_view text);
 // One line naming the event ("Face To Face", "Pay Day", "Widget Release" ...).
@@ -47,11 +47,11 @@ std::string event_title(std::string_view text);
 // schedule_config.dat is on.
 bool event_type_shown(Base base, std::string_view type_lowered);
 // A key of schedule_config.dat ("UserEdit", "Meeting" ...) as a flag.
-bool schedule_flag(Base base, const std::string& key);
+bool schedule_flag(Base base, const std::string &key);
 
-const std::vector<std::string>& meeting_types(); // 7 names, "General Meeting" ...
-const std::vector<std::string>& party_types();   // 10 names, "Christmas Party" ...
+const std::vector<std::string> &meeting_types(); // 7 names, "General Meeting" ...
+const std::vector<std::string> &party_types();   // 10 names, "Christmas Party" ...
 // The name at `position`, empty outside the list.
-std::string type_name_at(const std::vector<std::string>& list, int position);
+std::string type_name_at(const std::vector<std::string> &list, int position);
 
 } // namespace vv::schedule

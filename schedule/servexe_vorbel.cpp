@@ -11,7 +11,7 @@ namespace {
 
 using namespace vv;
 
-bool is_form_step(const std::string& page) {
+bool is_form_step(const std::string &page) {
     return page == "nse1" || page == "nse2" || page == "nse3" || page == "nse4";
 }
 
@@ -28,7 +28,8 @@ cgi::PageChoice choose_page() {
             file = "style1_vorbel_new_page1.inc";
         } else if (page == "nse2") {
             const std::string type = cgi::form_field("frm_event_type", cgi::form_text);
-            file = type == "1" || type == "2" ? "style1_vorbel_new_page2b.inc" : "style1_vorbel_new_page2a.inc";
+            file =
+                type == "1" || type == "2" ? "style1_vorbel_new_page2b.inc" : "style1_vorbel_new_page2a.inc";
         } else if (page == "nse3") {
             file = "style1_vorbel_new_page3.inc";
         } else if (schedule::add_event_from_form(cgi::form_text, problem)) {
@@ -43,11 +44,15 @@ cgi::PageChoice choose_page() {
     }
 
     std::vector<int> selected;
-    if (page == "details" || page.empty()) selected = {1};
-    if (is_form_step(page)) selected = {2};
+    if (page == "details" || page.empty())
+        selected = {1};
+    if (is_form_step(page))
+        selected = {2};
     return {file, {cgi::shared_program_tags(true, true, selected), schedule::vorbel_tags(problem)}};
 }
 
 } // namespace
 
-int main() { return vv::cgi::run_cgi_program(choose_page); }
+int main() {
+    return vv::cgi::run_cgi_program(choose_page);
+}

@@ -15,31 +15,31 @@ struct ShownMonth {
 };
 // frm_month / frm_year of `form`; nullopt when they name no month (month
 // outside 1..12, year outside 1..9999, or missing).
-std::optional<ShownMonth> month_in_form(const std::string& form);
+std::optional<ShownMonth> month_in_form(const std::string &form);
 // "frm_month=M&frm_year=Y" for today.
 std::string current_month_form();
 
 // A new event as the form describes it.
 struct EventForm {
-    int code = -1;            // 0 meeting, 1 party, 2 product release, 3 other
-    bool valid = false;       // a known type with real, ordered dates and times
-    std::string problem;      // what is wrong when not valid, for the user
+    int code = -1;       // 0 meeting, 1 party, 2 product release, 3 other
+    bool valid = false;  // a known type with real, ordered dates and times
+    std::string problem; // what is wrong when not valid, for the user
     DateTime start, end;
 };
-EventForm read_event_form(const std::string& form);
+EventForm read_event_form(const std::string &form);
 // The event text of the form's fields (code 0..3).
-std::string event_text_from_form(int code, const std::string& form);
+std::string event_text_from_form(int code, const std::string &form);
 // Adds the form's event to its month file. False, with `problem` set, when
 // nothing was added.
-bool add_event_from_form(const std::string& form, std::string& problem);
+bool add_event_from_form(const std::string &form, std::string &problem);
 
 std::string company_calendar(int year, int month);
 std::string event_details(int year, int month, int number);
 std::string event_type_list();
-std::string event_confirmation(const std::string& form);
+std::string event_confirmation(const std::string &form);
 
 // The schedule program's tag table for the page `page` of the request; the
 // explanation `problem` goes to EVENTERROR.
-cgi::TagHandler vorbel_tags(const std::string& problem);
+cgi::TagHandler vorbel_tags(const std::string &problem);
 
 } // namespace vv::schedule

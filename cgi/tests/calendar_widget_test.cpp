@@ -9,9 +9,10 @@ namespace {
 using namespace vv;
 using namespace vv::cgi;
 
-int count(const std::string& text, const std::string& part) {
+int count(const std::string &text, const std::string &part) {
     int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
     return n;
 }
 
@@ -32,7 +33,8 @@ CalColRec plain_colours() {
     return c;
 }
 
-Ttesmon_webstandard_calander calendar(int year, int month, int day, const CalColRec& colours = plain_colours()) {
+Ttesmon_webstandard_calander calendar(int year, int month, int day,
+                                      const CalColRec &colours = plain_colours()) {
     CalDataRec data;
     data.date = DateTime::from_date(year, month, day);
     data.name = "big";
@@ -49,25 +51,27 @@ TEST(CalendarWidget, TableStartHeaderAndWeekdayRow) {
     cal.links.month_action = "javascript:m();";
     cal.links.year_action = "javascript:y();";
     const std::string html = cal.calendar_html();
-    EXPECT_EQ(html.find("<table border=1px cellspacing=0 cellpadding=0 width=95% height=300 bordercolor=#FF0000 "
-                        "name=big id=bigid style=\"border-collapse:collapse;\">"
-                        "<tr bgcolor=#000080 style=\"border:0;\"  bordercolor=#00FF00 height=1 >"
-                        "<td colspan=7 align=center style=\"padding-top:3;padding-bottom:4;\">"
-                        "<table border=0 cellspacing=0 cellpadding=0 width=100%><tr>"
-                        "<td align=left valign=center><nobr>&nbsp;<a border=0 href=\"javascript:prevMonth();\">&lt;"
-                        "</a></nobr></td><td align=center valign=center><nobr><select name=\"frm_month\" "
-                        "onchange=\"javascript:m();\"><option value=1>January</option><option value=2>February"
-                        "</option><option selected value=3>March</option>"),
-              0u);
+    EXPECT_EQ(
+        html.find("<table border=1px cellspacing=0 cellpadding=0 width=95% height=300 bordercolor=#FF0000 "
+                  "name=big id=bigid style=\"border-collapse:collapse;\">"
+                  "<tr bgcolor=#000080 style=\"border:0;\"  bordercolor=#00FF00 height=1 >"
+                  "<td colspan=7 align=center style=\"padding-top:3;padding-bottom:4;\">"
+                  "<table border=0 cellspacing=0 cellpadding=0 width=100%><tr>"
+                  "<td align=left valign=center><nobr>&nbsp;<a border=0 href=\"javascript:prevMonth();\">&lt;"
+                  "</a></nobr></td><td align=center valign=center><nobr><select name=\"frm_month\" "
+                  "onchange=\"javascript:m();\"><option value=1>January</option><option value=2>February"
+                  "</option><option selected value=3>March</option>"),
+        0u);
     EXPECT_NE(html.find("</select>&nbsp;<select name=\"frm_year\" onchange=\"javascript:y();\"><option "
                         "value=1998>1998</option>"),
               std::string::npos);
     EXPECT_NE(html.find("<option selected value=2003>2003</option>"), std::string::npos);
-    EXPECT_NE(html.find("<option value=2008>2008</option></select></nobr></td>"
-                        "<td align=right valign=center ><nobr>&gt;&nbsp;</nobr></td></tr></table></td></tr>"
-                        "<tr height=1><td align=center valign=center style=\"border-width:0;\" bgcolor=\"#C0C0C0\">"
-                        "Sun</td>"),
-              std::string::npos);
+    EXPECT_NE(
+        html.find("<option value=2008>2008</option></select></nobr></td>"
+                  "<td align=right valign=center ><nobr>&gt;&nbsp;</nobr></td></tr></table></td></tr>"
+                  "<tr height=1><td align=center valign=center style=\"border-width:0;\" bgcolor=\"#C0C0C0\">"
+                  "Sun</td>"),
+        std::string::npos);
     EXPECT_EQ(count(html, "<option"), 12 + 11);
     EXPECT_EQ(html.substr(html.size() - 8), "</table>");
 }
@@ -75,10 +79,11 @@ TEST(CalendarWidget, TableStartHeaderAndWeekdayRow) {
 TEST(CalendarWidget, YearRangeFromTheCaller) {
     struct Case {
         int first, last, options;
-        const char* first_option;
-        const char* last_option;
-    } cases[] = {{1990, 2010, 21, "value=1990>", "value=2010>"}, {2010, 2000, 11, "value=2000>", "value=2010>"}};
-    for (const Case& c : cases) {
+        const char *first_option;
+        const char *last_option;
+    } cases[] = {{1990, 2010, 21, "value=1990>", "value=2010>"},
+                 {2010, 2000, 11, "value=2000>", "value=2010>"}};
+    for (const Case &c : cases) {
         auto cal = calendar(2003, 3, 7);
         cal.data.first_year = c.first;
         cal.data.last_year = c.last;
@@ -94,11 +99,11 @@ TEST(CalendarWidget, WeekRowsFollowTheMonth) {
     struct Case {
         int year, month, hidden_rows;
     } cases[] = {
-        {2003, 3, 0},  // 1 March 2003 is a Saturday, 31 days: six rows
-        {2015, 2, 2},  // February 2015 starts on a Sunday, 28 days: four rows
-        {2003, 2, 1},  // starts on a Saturday, 28 days: five rows
+        {2003, 3, 0}, // 1 March 2003 is a Saturday, 31 days: six rows
+        {2015, 2, 2}, // February 2015 starts on a Sunday, 28 days: four rows
+        {2003, 2, 1}, // starts on a Saturday, 28 days: five rows
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const std::string html = calendar(c.year, c.month, 1).calendar_html();
         EXPECT_EQ(count(html, "<tr style=\"display:none;\">"), c.hidden_rows) << c.year << "-" << c.month;
         EXPECT_EQ(count(html, "<tr style=\""), 6);
@@ -117,19 +122,22 @@ TEST(CalendarWidget, DayCellsContentActionsAndHighlights) {
     cal.links.day_action[30] = "go(31);";
     const std::string html = cal.calendar_html();
     // The selected day: clickable, highlighted.
-    EXPECT_NE(html.find("<td width=100 height=50 bgcolor=#FFFFFF style=\"text-align:left;border-width:0;"
-                        "background-color:#FFFFFF;cursor:hand;background-color:#CCCCFF;\"><span onclick=\"go(7);\" "
-                        "style=\"width:100%;height:100%;text-align:left;border-width:0;background-color:#FFFFFF;"
-                        "cursor:hand;background-color:#CCCCFF;\">seven</span></td>"),
-              std::string::npos);
+    EXPECT_NE(
+        html.find("<td width=100 height=50 bgcolor=#FFFFFF style=\"text-align:left;border-width:0;"
+                  "background-color:#FFFFFF;cursor:hand;background-color:#CCCCFF;\"><span onclick=\"go(7);\" "
+                  "style=\"width:100%;height:100%;text-align:left;border-width:0;background-color:#FFFFFF;"
+                  "cursor:hand;background-color:#CCCCFF;\">seven</span></td>"),
+        std::string::npos);
     // The special day without an action.
     EXPECT_NE(html.find("cursor:default;background-color:#FFFF00;\"></span>"), std::string::npos);
     // Before the 1st: outside colour, no action, no content.
-    EXPECT_NE(html.find("<tr style=\"\"><td width=100 height=50 bgcolor=#FFFFFF style=\"text-align:left;"
-                        "border-width:0;background-color:#000000;cursor:default;\"><span onclick=\"\" style=\"width:100%;"
-                        "height:100%;text-align:left;border-width:0;background-color:#000000;cursor:default;\"></span>"
-                        "</td>"),
-              std::string::npos);
+    EXPECT_NE(
+        html.find(
+            "<tr style=\"\"><td width=100 height=50 bgcolor=#FFFFFF style=\"text-align:left;"
+            "border-width:0;background-color:#000000;cursor:default;\"><span onclick=\"\" style=\"width:100%;"
+            "height:100%;text-align:left;border-width:0;background-color:#000000;cursor:default;\"></span>"
+            "</td>"),
+        std::string::npos);
     // Day content 31 of a 30-day month is not shown.
     EXPECT_EQ(html.find("thirty-one"), std::string::npos);
     EXPECT_EQ(html.find("go(31)"), std::string::npos);
@@ -144,12 +152,14 @@ TEST(CalendarWidget, NumberedCells) {
     cal.links.day_content[4] = "five";
     cal.links.day_action[4] = "go(5);";
     const std::string html = cal.calendar_html();
-    EXPECT_NE(html.find("cursor:default;\"><a border=0 href=\"go(5);\"><table height=100% width=100% border=0 "
-                        "cellpadding=0 cellspacing=0 style=\"cursor:default;\"><tr><td width=1 bgcolor=#C0C0C0 "
-                        "style=\"padding-right:2;padding-left:2;border-right:1 solid black;border-bottom:1 solid black\">"
-                        "5</td><td rowspan=2 width=100% height=100% style=\"vertical-align:top;border-width:0;\">five"
-                        "</td></tr><tr><td>&nbsp;</td></tr></table></a></span></td>"),
-              std::string::npos);
+    EXPECT_NE(
+        html.find(
+            "cursor:default;\"><a border=0 href=\"go(5);\"><table height=100% width=100% border=0 "
+            "cellpadding=0 cellspacing=0 style=\"cursor:default;\"><tr><td width=1 bgcolor=#C0C0C0 "
+            "style=\"padding-right:2;padding-left:2;border-right:1 solid black;border-bottom:1 solid black\">"
+            "5</td><td rowspan=2 width=100% height=100% style=\"vertical-align:top;border-width:0;\">five"
+            "</td></tr><tr><td>&nbsp;</td></tr></table></a></span></td>"),
+        std::string::npos);
     EXPECT_EQ(count(html, "<table height=100%"), 31);
 }
 
@@ -174,22 +184,28 @@ TEST(CalendarWidget, SmallAndLargePickers) {
     JScriptCalData options;
     options.name = "cal1";
     const std::string html = small.picker_html(options);
-    EXPECT_EQ(html.find("<table border=1px cellspacing=0 cellpadding=0 width=150 height=110 bordercolor=#FF0000 "
-                        "name=cal1 id=cal1 style=\"border-collapse:seperate;\">"),
-              0u);
-    EXPECT_NE(html.find("<a border=0 href=\"javascript:setCalPrevMonth(document.all.cal1);\">"), std::string::npos);
-    EXPECT_NE(html.find("<a border=0 href=\"javascript:setCalNextMonth(document.all.cal1);\">"), std::string::npos);
-    EXPECT_NE(html.find("onchange=\"javascript:setCalMonthYear(document.all.cal1);\"><option value=1>Jan</option>"),
+    EXPECT_EQ(
+        html.find("<table border=1px cellspacing=0 cellpadding=0 width=150 height=110 bordercolor=#FF0000 "
+                  "name=cal1 id=cal1 style=\"border-collapse:seperate;\">"),
+        0u);
+    EXPECT_NE(html.find("<a border=0 href=\"javascript:setCalPrevMonth(document.all.cal1);\">"),
               std::string::npos);
+    EXPECT_NE(html.find("<a border=0 href=\"javascript:setCalNextMonth(document.all.cal1);\">"),
+              std::string::npos);
+    EXPECT_NE(
+        html.find("onchange=\"javascript:setCalMonthYear(document.all.cal1);\"><option value=1>Jan</option>"),
+        std::string::npos);
     EXPECT_NE(html.find("bgcolor=\"#C0C0C0\">S</td><td align=center valign=center style=\"border-width:0;\" "
                         "bgcolor=\"#C0C0C0\">M</td>"),
               std::string::npos);
-    EXPECT_NE(html.find("<td width=21 height=18 bgcolor=#FFFFFF style=\"vertical-align:center;text-align:center;"
-                        "border-width:0;background-color:#FFFFFF;cursor:hand;background-color:#CCCCFF;\"><span "
-                        "onclick=\"javascript:setCalDay(document.all.cal1,12);\" style=\"width:100%;height:100%;"
-                        "vertical-align:center;text-align:center;border-width:0;background-color:#FFFFFF;cursor:hand;"
-                        "background-color:#CCCCFF;\">12</span></td>"),
-              std::string::npos);
+    EXPECT_NE(
+        html.find(
+            "<td width=21 height=18 bgcolor=#FFFFFF style=\"vertical-align:center;text-align:center;"
+            "border-width:0;background-color:#FFFFFF;cursor:hand;background-color:#CCCCFF;\"><span "
+            "onclick=\"javascript:setCalDay(document.all.cal1,12);\" style=\"width:100%;height:100%;"
+            "vertical-align:center;text-align:center;border-width:0;background-color:#FFFFFF;cursor:hand;"
+            "background-color:#CCCCFF;\">12</span></td>"),
+        std::string::npos);
 
     Ttesmon_webstandard_calander large(CalLinkRec{}, data, colours);
     options.large = true;
@@ -203,10 +219,11 @@ TEST(CalendarWidget, SmallAndLargePickers) {
     EXPECT_NE(big.find("<option value=1>January</option>"), std::string::npos);
     EXPECT_NE(big.find(">Sun</td>"), std::string::npos);
     EXPECT_NE(big.find("<td width=43 height=42 "), std::string::npos);
-    EXPECT_NE(big.find("<span onclick=\"\" style=\"width:100%;height:100%;vertical-align:center;"
-                       "text-align:center;border-width:0;padding-top:10;background-color:#FFFFFF;cursor:default;"
-                       "background-color:#CCCCFF;\">12</span>"),
-              std::string::npos);
+    EXPECT_NE(
+        big.find("<span onclick=\"\" style=\"width:100%;height:100%;vertical-align:center;"
+                 "text-align:center;border-width:0;padding-top:10;background-color:#FFFFFF;cursor:default;"
+                 "background-color:#CCCCFF;\">12</span>"),
+        std::string::npos);
     EXPECT_EQ(big.find("setCalDay"), std::string::npos);
 }
 
@@ -228,7 +245,7 @@ TEST(CalendarWidget, PickerDataAndScript) {
     const std::string script = cal.picker_script(options);
     EXPECT_EQ(script.find("<SCRIPT LANGUAGE=\"JavaScript\"><!--\n"), 0u);
     EXPECT_EQ(script.substr(script.size() - 14), "//--></SCRIPT>");
-    for (const char* f : {"function isLeapYear(", "function getDaysInMonth(", "function setCalMonthYear(",
+    for (const char *f : {"function isLeapYear(", "function getDaysInMonth(", "function setCalMonthYear(",
                           "function setCalColor(", "function setCalDay(", "function setCalNextMonth(",
                           "function setCalPrevMonth(", "onCalChange(cal);"})
         EXPECT_NE(script.find(f), std::string::npos) << f;

@@ -1,7 +1,7 @@
 // The site frame as the fill loop meets it: tags of a template filled with
 // the frame handler over real settings files in a temporary install root.
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "cgi/quorl_standard_servertags.h"
@@ -15,7 +15,7 @@ using vv::test::settings_bytes;
 using vv::test::write_file;
 
 class SiteFrame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
         ASSERT_EQ(chdir(root_.path().c_str()), 0); // the console's base: the install root
@@ -27,11 +27,11 @@ protected:
         reset_settings_store();
         ASSERT_EQ(chdir(old_cwd_), 0);
     }
-    void settings(const std::string& file, const std::vector<std::pair<std::string, std::string>>& pairs) {
+    void settings(const std::string &file, const std::vector<std::pair<std::string, std::string>> &pairs) {
         write_file(root_.ini(file), settings_bytes(pairs));
         reset_settings_store();
     }
-    std::string fill(const std::string& page) {
+    std::string fill(const std::string &page) {
         return cgi::fill_template(page, {cgi::frame_tag_handler(Base::Console)});
     }
     vv::test::InstallRoot root_;
@@ -42,10 +42,12 @@ const std::string kOff = "<td><a href=\"homepage.exe\"><img width=\"65\" height=
                          "src=\"../Images/System/System_tab_home_off.gif\"></a></td>\n";
 
 TEST_F(SiteFrame, TabBarShowsModulesByTheirSwitchesAndTheCurrentTabOn) {
-    for (const char* f : {"directory_config.dat", "schedule_config.dat", "resource_config.dat", "online_config.dat"})
+    for (const char *f :
+         {"directory_config.dat", "schedule_config.dat", "resource_config.dat", "online_config.dat"})
         settings(f, {{"ShowPage", "FALSE"}});
-    const std::string help_off = "<td width=100%></td><td><a href=\"help.exe\"><img width=\"58\" height=\"25\" "
-                                 "border=\"0\" src=\"../Images/System/System_tab_help_off.gif\"></a></td>\n";
+    const std::string help_off =
+        "<td width=100%></td><td><a href=\"help.exe\"><img width=\"58\" height=\"25\" "
+        "border=\"0\" src=\"../Images/System/System_tab_help_off.gif\"></a></td>\n";
     EXPECT_EQ(fill("<SERVERTAG@MENUITEMS>0</SERVERTAG@MENUITEMS>"), kOff + help_off);
 
     settings("schedule_config.dat", {{"ShowPage", "TRUE"}});
@@ -59,7 +61,7 @@ TEST_F(SiteFrame, TabBarShowsModulesByTheirSwitchesAndTheCurrentTabOn) {
                   help_off);
     const std::string bar6 = fill("<SERVERTAG@MENUITEMS>6</SERVERTAG@MENUITEMS>");
     const std::string help_on = "<td width=100%></td><td><img border=\"0\" width=\"58\" height=\"25\" "
-              "src=\"../Images/System/System_tab_help_on.gif\"></td>\n";
+                                "src=\"../Images/System/System_tab_help_on.gif\"></td>\n";
     EXPECT_EQ(bar6.substr(bar6.size() - help_on.size()), help_on);
     EXPECT_EQ(bar6.find(kOff), 0u);
 }
@@ -77,14 +79,13 @@ TEST_F(SiteFrame, ValueTagsFromTheAppearanceSettings) {
     settings("server_appearance.dat",
              {{"CompName", "Acme & Co"}, {"PCol", "clNavy"}, {"BCol", "$0080FF00"}, {"SCol", "255"}});
     struct Case {
-        const char* tag;
-        const char* expected;
+        const char *tag;
+        const char *expected;
     } cases[] = {
-        {"PCOLOR", "#000080"},   {"XCOLOR", "#000080"}, {"BCOLOR", "#00FF80"},
-        {"SCOLOR", "#FF0000"},   {"MENUCOLOR", "#DFCF92"},
-        {"SITENAME", "Acme &amp; Co Vuriruri Site"},
+        {"PCOLOR", "#000080"}, {"XCOLOR", "#000080"},    {"BCOLOR", "#00FF80"},
+        {"SCOLOR", "#FF0000"}, {"MENUCOLOR", "#DFCF92"}, {"SITENAME", "Acme &amp; Co Vuriruri Site"},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(fill(std::string("<SERVERVALUE@") + c.tag + ">"), c.expected) << c.tag;
 
     settings("server_appearance.dat", {{"PCol", "not a colour"}});
@@ -93,16 +94,24 @@ TEST_F(SiteFrame, ValueTagsFromTheAppearanceSettings) {
 }
 
 TEST_F(SiteFrame, StylesheetRulesFromTheFontSettings) {
-    settings("server_appearance.dat", {{"NF_B", "TRUE"}, {"NF_X", "9"}, {"NF_C", "clNavy"}, {"HF_I", "TRUE"},
-                                       {"HF_U", "TRUE"}, {"HF_X", "7"}, {"MF_B", "TRUE"}, {"MF_I", "TRUE"},
-                                       {"MF_X", "42"}, {"MF_C", "clRed"}});
+    settings("server_appearance.dat", {{"NF_B", "TRUE"},
+                                       {"NF_X", "9"},
+                                       {"NF_C", "clNavy"},
+                                       {"HF_I", "TRUE"},
+                                       {"HF_U", "TRUE"},
+                                       {"HF_X", "7"},
+                                       {"MF_B", "TRUE"},
+                                       {"MF_I", "TRUE"},
+                                       {"MF_X", "42"},
+                                       {"MF_C", "clRed"}});
     const std::string normal = "{ font: bold  12px 'Verdana' ;  color: '#000080'; }\r\n";
     EXPECT_EQ(fill("<SERVERVALUE@SITECSS>"),
-              ".normal " + normal + "td " + normal + "input " + normal + "textarea " + normal + "select " + normal +
+              ".normal " + normal + "td " + normal + "input " + normal + "textarea " + normal + "select " +
+                  normal +
                   ".heading { font: italic  18px 'Times New Roman' ; text-decoration: underline;  color: "
                   "'#000000'; }\r\n"
-                  ".color_style1 " + normal +
-                  ".color_style2 { font: bold italic  12px 'Arial' ;  color: '#FF0000'; }\r\n");
+                  ".color_style1 " +
+                  normal + ".color_style2 { font: bold italic  12px 'Arial' ;  color: '#FF0000'; }\r\n");
 
     settings("server_appearance.dat", {});
     const std::string defaults = ".normal { font: normal  12px 'Arial' ;  color: '#000000'; }\r\n";
@@ -114,7 +123,8 @@ TEST_F(SiteFrame, LogoLink) {
         std::vector<std::pair<std::string, std::string>> settings;
         std::string expected;
     } cases[] = {
-        {{{"CompLogo", "Data\\Server\\SvrRoot\\Images\\CompanyLogo\\Default0.JPG"}, {"CompWebsite", "http://a.example"}},
+        {{{"CompLogo", "Data\\Server\\SvrRoot\\Images\\CompanyLogo\\Default0.JPG"},
+          {"CompWebsite", "http://a.example"}},
          "<a border=0 href=\"http://a.example\"></a>"},
         {{{"CompLogo", "C:\\VV\\Data\\Server\\SvrRoot\\Images\\CompanyLogo\\acme.jpg"},
           {"CompWebsite", "http://a.example/?x=1&y=2"},
@@ -124,15 +134,16 @@ TEST_F(SiteFrame, LogoLink) {
         {{{"CompLogo", "Images\\CompanyLogo\\acme.gif"}, {"ScaleLogo", "FALSE"}},
          "<a border=0 href=\"\"><image border=0 src=\"../Images/CompanyLogo/acme.gif\"></a>"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         settings("server_appearance.dat", c.settings);
         EXPECT_EQ(fill("<SERVERVALUE@COMPANYLOGO>"), c.expected);
     }
 }
 
 TEST_F(SiteFrame, PermissionBlocksKeepOrDropTheirInnerTags) {
-    const std::string page = "[<SERVERTAG@USERCANEDITCAL>a<SERVERVALUE@MENUCOLOR></SERVERTAG@USERCANEDITCAL>]"
-                             "[<SERVERTAG@USERCANEDITCRES>b<SERVERVALUE@NOSUCHTAG></SERVERTAG@USERCANEDITCRES>]";
+    const std::string page =
+        "[<SERVERTAG@USERCANEDITCAL>a<SERVERVALUE@MENUCOLOR></SERVERTAG@USERCANEDITCAL>]"
+        "[<SERVERTAG@USERCANEDITCRES>b<SERVERVALUE@NOSUCHTAG></SERVERTAG@USERCANEDITCRES>]";
     EXPECT_EQ(fill(page), "[][]");
     settings("schedule_config.dat", {{"UserEdit", "TRUE"}});
     settings("resource_config.dat", {{"MakeBooking", "TRUE"}});

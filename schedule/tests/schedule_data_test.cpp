@@ -13,9 +13,10 @@ namespace {
 using namespace vv;
 using namespace vv::schedule;
 
-std::string text(const std::vector<std::pair<std::string, std::string>>& fields) {
+std::string text(const std::vector<std::pair<std::string, std::string>> &fields) {
     std::string t;
-    for (const auto& [k, v] : fields) t += tagged_field(k, v);
+    for (const auto &[k, v] : fields)
+        t += tagged_field(k, v);
     return t;
 }
 
@@ -38,13 +39,18 @@ TEST(ScheduleData, EventTitles) {
         {text({{"type", "birthday"}}), "birthday"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(event_title(c.text), c.title) << c.title;
+    for (const Case &c : cases)
+        EXPECT_EQ(event_title(c.text), c.title) << c.title;
 }
 
 TEST(ScheduleData, EventTextKeepsTheTagMarkOutOfValues) {
-    EXPECT_EQ(event_text("other", {{"title", "A\xA1" "B"}, {"notes", "x\r\ny"}}),
-              "\xA1type\xA1other\xA1title\xA1" "A!B\xA1notes\xA1x\r\ny");
-    EXPECT_EQ(tagged_value("title", event_text("other", {{"title", "\xA1notes\xA1"}, {"notes", "n"}})), "!notes!");
+    EXPECT_EQ(event_text("other", {{"title", "A\xA1"
+                                             "B"},
+                                   {"notes", "x\r\ny"}}),
+              "\xA1type\xA1other\xA1title\xA1"
+              "A!B\xA1notes\xA1x\r\ny");
+    EXPECT_EQ(tagged_value("title", event_text("other", {{"title", "\xA1notes\xA1"}, {"notes", "n"}})),
+              "!notes!");
 }
 
 TEST(ScheduleData, TypeListsAndPositions) {
@@ -58,7 +64,7 @@ TEST(ScheduleData, TypeListsAndPositions) {
 }
 
 class MonthFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
         ASSERT_EQ(chdir(dir_.path().c_str()), 0);
@@ -74,7 +80,8 @@ protected:
 
 TEST_F(MonthFiles, NamesLoadSaveAndAppend) {
     EXPECT_EQ(month_file_path(Base::Console, 2003, 3), "Data\\Schedule\\MonthlyData\\Sch_y2003_m3");
-    EXPECT_EQ(month_file_path(Base::Cgi, 987, 12), "..\\..\\..\\..\\Data\\Schedule\\MonthlyData\\Sch_y0987_m12");
+    EXPECT_EQ(month_file_path(Base::Cgi, 987, 12),
+              "..\\..\\..\\..\\Data\\Schedule\\MonthlyData\\Sch_y0987_m12");
     EXPECT_THROW(month_file_path(Base::Console, 2003, 13), std::out_of_range);
     EXPECT_THROW(month_file_path(Base::Console, 10000, 1), std::out_of_range);
 
@@ -99,14 +106,16 @@ TEST_F(MonthFiles, NamesLoadSaveAndAppend) {
 }
 
 TEST_F(MonthFiles, TypeSwitches) {
-    vv::test::write_file(dir_ / "Data/ProgData/Configuration/INI/schedule_config.dat",
-                         vv::test::settings_bytes({{"Meeting", "TRUE"}, {"Party", "FALSE"}, {"PayDay", "TRUE"}}));
+    vv::test::write_file(
+        dir_ / "Data/ProgData/Configuration/INI/schedule_config.dat",
+        vv::test::settings_bytes({{"Meeting", "TRUE"}, {"Party", "FALSE"}, {"PayDay", "TRUE"}}));
     struct Case {
-        const char* type;
+        const char *type;
         bool shown;
-    } cases[] = {{"meeting", true}, {"Meeting", true}, {"party", false}, {"payday", true},
+    } cases[] = {{"meeting", true},  {"Meeting", true},   {"party", false}, {"payday", true},
                  {"holiday", false}, {"birthday", false}, {"", false}};
-    for (const Case& c : cases) EXPECT_EQ(event_type_shown(Base::Console, c.type), c.shown) << c.type;
+    for (const Case &c : cases)
+        EXPECT_EQ(event_type_shown(Base::Console, c.type), c.shown) << c.type;
 }
 
 } // namespace
