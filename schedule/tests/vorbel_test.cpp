@@ -385,9 +385,8 @@ TEST_F(Vorbel, AddingStoresTheEventAndShowsTheCurrentMonth) {
             << c.form;
         EXPECT_TRUE(shows_month(html, today.month, today.year)) << c.form;
         EXPECT_NE(html.find("class=\"vv-subtab_sel\" href=\"vorbel.exe?page=nse1\""), std::string::npos);
-        const auto items = read_month(c.year, c.month);
-        ASSERT_EQ(items.size(), 1u) << c.form;
-        EXPECT_EQ(items[0], c.expected) << c.form;
+        // The whole file, byte for byte: one item with the defaults of a new item.
+        EXPECT_EQ(read_file(month_file(c.year, c.month)), encode_time_items({c.expected})) << c.form;
     }
     EXPECT_EQ(month_files().size(), 4u);
     // A second event of a month goes after the first.
