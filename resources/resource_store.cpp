@@ -243,14 +243,15 @@ bool ResourceStore::booked_now(const std::string& name, DateTime now) const {
     });
 }
 
+std::string booking_value(std::string_view value) {
+    std::string s(value);
+    std::replace(s.begin(), s.end(), kTagMark, '!');
+    return s;
+}
+
 std::string booking_text(std::string_view signed_out_under, std::string_view notes) {
-    auto clean = [](std::string_view value) {
-        std::string s(value);
-        std::replace(s.begin(), s.end(), kTagMark, '!');
-        return s;
-    };
-    return tagged_field("type", "resource1") + tagged_field("name", clean(signed_out_under)) +
-           tagged_field("notes", clean(notes));
+    return tagged_field("type", "resource1") + tagged_field("name", booking_value(signed_out_under)) +
+           tagged_field("notes", booking_value(notes));
 }
 
 std::string booking_name(std::string_view text) { return tagged_value("name", text); }

@@ -124,9 +124,11 @@ private:
     Base base_;
 };
 
-// The text of a booking: 0xA1 "type" 0xA1 "resource1" 0xA1 "name" 0xA1
-// signed-out-under 0xA1 "notes" 0xA1 notes. A 0xA1 byte inside a value would
+// A value as a booking text can hold it: a 0xA1 byte inside a value would
 // end it early when read back, so it is replaced by "!".
+std::string booking_value(std::string_view value);
+// The text of a booking: 0xA1 "type" 0xA1 "resource1" 0xA1 "name" 0xA1
+// signed-out-under 0xA1 "notes" 0xA1 notes, the values through booking_value.
 std::string booking_text(std::string_view signed_out_under, std::string_view notes);
 // Its two fields.
 std::string booking_name(std::string_view text);

@@ -1,7 +1,6 @@
 // The four-step booking form: its date pickers and time lists, reading the
 // period from the form, storing the booking of the last step, and the
 // summary shown after it.
-#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -34,13 +33,6 @@ std::optional<DateTime> form_date_time(const std::string& prefix) {
                                   static_cast<int>(hour), static_cast<int>(minute), 0, 0});
 }
 
-// A submitted value as it may be stored: the tag mark 0xA1 would end the
-// value early when read back.
-std::string storable(std::string value) {
-    std::replace(value.begin(), value.end(), kTagMark, '!');
-    return value;
-}
-
 std::string refusal(BookingResult result) {
     switch (result) {
     case BookingResult::Conflict:
@@ -70,8 +62,8 @@ std::string confirmation_row(const std::string& label, const std::string& value_
 BookingForm read_booking_form(const Run& run) {
     BookingForm form;
     form.position = resource_position(run, field("frm_resource_name"));
-    form.signed_out_under = storable(field("frm_resource_signoutunder"));
-    form.notes = storable(field("frm_resource_notes"));
+    form.signed_out_under = resources::booking_value(field("frm_resource_signoutunder"));
+    form.notes = resources::booking_value(field("frm_resource_notes"));
     form.start = form_date_time("frm_from");
     form.end = form_date_time("frm_to");
     return form;
