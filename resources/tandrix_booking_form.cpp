@@ -15,16 +15,16 @@ namespace vv::tandrix {
 
 namespace {
 
-std::string field(const char* name) { return cgi::form_field(name, cgi::form_text); }
+std::string field(const std::string& name) { return cgi::form_field(name, cgi::form_text); }
 
 // The date and time the form sends under `prefix` ("frm_from", "frm_to"):
 // day, month counted from 0, year, hour number 1..24, minutes.
 std::optional<DateTime> form_date_time(const std::string& prefix) {
-    const std::int64_t day = int_from_text(field((prefix + "dated").c_str()));
-    const std::int64_t month = std::int64_t{int_from_text(field((prefix + "datem").c_str()))} + 1;
-    const std::int64_t year = int_from_text(field((prefix + "datey").c_str()));
-    const std::int64_t hour = std::int64_t{int_from_text(field((prefix + "timeh").c_str()))} - 1;
-    const std::int64_t minute = int_from_text(field((prefix + "timem").c_str()));
+    const std::int64_t day = int_from_text(field(prefix + "dated"));
+    const std::int64_t month = std::int64_t{int_from_text(field(prefix + "datem"))} + 1;
+    const std::int64_t year = int_from_text(field(prefix + "datey"));
+    const std::int64_t hour = std::int64_t{int_from_text(field(prefix + "timeh"))} - 1;
+    const std::int64_t minute = int_from_text(field(prefix + "timem"));
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
         minute < 0 || minute > 59)
         return std::nullopt;
