@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Takes the console's pictures in docs/ under a virtual display (Xvfb), in a
+# fresh install root, so they can be made again after a change of the screens.
+#   console/screenshots/take_screenshots.sh [BUILD_DIR]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$here/build}
+cmake --build "$build" --target console_screenshots homepage -j2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+cp -r "$here/installset/." "$root/"
+cp -r "$here/installset-defaults/." "$root/"
+mkdir -p "$root/Data/Server/SvrRoot/cgi-bin"
+find "$build" -name homepage.exe -type f -exec cp {} "$root/Data/Server/SvrRoot/cgi-bin/" \; -quit
+mkdir -p "$here/docs"
+(cd "$root" && XDG_CONFIG_HOME="$root/xdg" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$build/console/console_screenshots" "$here/docs")
