@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include "foundation/tesmon_standard_functions.h"
 #include "foundation/time_items.h"
@@ -394,6 +396,30 @@ TEST_F(Vorbel, AddingStoresTheEventAndShowsTheCurrentMonth) {
     const auto items = read_month(2003, 3);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1], cases[0].expected);
+}
+
+TEST_F(Vorbel, UsersAddingToTheSameMonthAtOnceLoseNothing) {
+    constexpr int kUsers = 8;
+    std::vector<std::thread> users;
+    for (int i = 0; i < kUsers; ++i) {
+        users.emplace_back([this, i] {
+            const auto r =
+                vv::test::run_cgi(root_, "vorbel.exe", "page=nse4",
+                                  "frm_event_type=3&frm_other_itemname=User" + std::to_string(i) +
+                                      "&frm_fromdated=9&frm_fromdatem=5&frm_fromdatey=2012&frm_fromtimeh=10"
+                                      "&frm_fromtimem=0&frm_todated=9&frm_todatem=5&frm_todatey=2012"
+                                      "&frm_totimeh=11&frm_totimem=0");
+            EXPECT_NE(r.out.find("has been added"), std::string::npos);
+        });
+    }
+    for (auto &u : users)
+        u.join();
+    const auto items = read_month(2012, 6);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(kUsers));
+    std::set<std::string> titles;
+    for (const auto &i : items)
+        titles.insert(tagged_value("title", i.text));
+    EXPECT_EQ(titles.size(), static_cast<std::size_t>(kUsers));
 }
 
 TEST_F(Vorbel, ImpossibleEventsAddNothingAndShowTheFirstStepAgain) {
