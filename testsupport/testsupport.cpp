@@ -34,7 +34,14 @@ InstallRoot::InstallRoot(const std::vector<std::string>& programs) {
     for (const char* set : {"installset", "installset-defaults"})
         if (fs::exists(src / set))
             fs::copy(src / set, path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(cgi_bin());
+    // The empty folders of the data tree, as an install creates them.
+    std::string folders = VV_DATA_FOLDERS;
+    for (std::size_t at = 0; at <= folders.size();) {
+        std::size_t comma = folders.find(',', at);
+        if (comma == std::string::npos) comma = folders.size();
+        if (comma > at) fs::create_directories(fs::path(path()) / folders.substr(at, comma - at));
+        at = comma + 1;
+    }
     for (const auto& p : programs)
         fs::copy_file(p, fs::path(cgi_bin()) / fs::path(p).filename(), fs::copy_options::overwrite_existing);
 }
