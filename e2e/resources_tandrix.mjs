@@ -2,15 +2,16 @@
 // description and state, the bookings calendar moves between months and
 // resources and opens a booking, and the four booking steps warn about a
 // taken period before the last step and store a free one.
-// Usage: node resources_tandrix.mjs <path to tandrix.exe>
+// Usage: node resources_tandrix.mjs <path to tandrix.exe> [folder for screenshots]
 import { chromium } from "playwright-core";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+
 import assert from "node:assert/strict";
 import { chromiumOptions, startSite } from "./cgi_site.mjs";
 
-const exe = process.argv[2];
-if (!exe) throw new Error("usage: node resources_tandrix.mjs <tandrix.exe>");
+const [exe, shots] = process.argv.slice(2);
+if (!exe) throw new Error("usage: node resources_tandrix.mjs <tandrix.exe> [screenshot folder]");
 
 // ---- record files ----
 
@@ -82,7 +83,8 @@ writeFileSync(nextFile, timeItems([{ text: bookingText("Bob <b>", "Board\r\nmeet
 
 const browser = await chromium.launch(chromiumOptions);
 try {
-  const page = await browser.newPage();
+  const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
+  const shot = async (name) => shots && page.screenshot({ path: join(shots, `resources_${name}.png`), fullPage: true });
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("dialog", (d) => d.dismiss());
@@ -98,6 +100,7 @@ try {
   assert.equal(await page.locator("#vv-res-name").textContent(), "Car <2>");
   assert.equal(await page.locator("#vv-res-status").textContent(), "Currently Available");
   assert.equal(await page.locator("#resourcetable2").getAttribute("class"), "vv-picked");
+  await shot("list");
 
   // Bookings: Car <2> this month; then Room 1, next month, and one booking.
   await page.locator("input[value='View Bookings']").click();
@@ -139,6 +142,7 @@ try {
   await pick("cal2", "ts2", 14); // 13:00
   assert.equal(await page.locator("input[name=frm_fromdated]").inputValue(), "15");
   assert.equal(await page.locator("input[name=frm_fromtimeh]").inputValue(), "12");
+  await shot("step2");
   await page.locator("input[type=submit]").click();
   // Still step 2, with the warning: 11:00 to 13:00 meets 10:00 to 12:00.
   assert.match(page.url(), /page=nrb2/);
@@ -165,6 +169,7 @@ try {
   await Promise.all([page.waitForNavigation(), page.locator("input[value='View Bookings']").click()]);
   assert.equal(await page.locator("#compcal select").first().inputValue(), String(nm));
   assert.equal(await page.locator("a[href='javascript:showBooking(1);']").textContent(), "12:00pm - 1:00pm");
+  await shot("bookings");
 
   assert.deepEqual(errors, []);
   assert.ok(existsSync(nextFile));
