@@ -20,7 +20,11 @@ cmake --install build --prefix "$root" >/dev/null
 
 start_site() {
     echo "Vuriruri-Veltrane: open http://localhost:$port/ in a browser (Ctrl+C stops the server)."
-    # The server without a window: it stops cleanly on Ctrl+C.
+    if [ -n "${DISPLAY:-}" ]; then
+        # The console window, with the server started at once.
+        exec "$root/quorl_p1_v1" /r "$port"
+    fi
+    # No display: the server without a window; it stops cleanly on Ctrl+C.
     exec "$root/quorl_p1_v1" --headless /r "$port"
 }
 start_site

@@ -10,6 +10,7 @@
 #include "console/splash_form.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_single_instance.h"
+#include "platform/qt/qt_termination.h"
 #include "platform/qt/qt_text.h"
 
 namespace vv::console {
@@ -37,11 +38,13 @@ int run_console(int argc, char** argv) {
         return 1;
     }
     QObject::connect(&guard, &qt::SingleInstance::raise_requested, main_window.get(), &TForm1::bring_to_front);
+    // Stopped from a terminal: close as the user would (the server stops first).
+    qt::on_termination_signal([w = main_window.get()] { w->close(); });
     // The main window appears at once, with the splash in front of it until
     // the splash's fifth second.
     main_window->show();
     splash->start(main_window.get());
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    QObject::connect(main_window.get(), &TForm1::closed, &app, &QApplication::quit, Qt::QueuedConnection);
     return app.exec();
 }
 

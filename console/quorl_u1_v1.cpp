@@ -370,6 +370,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         set_server_state(ServerState::Offline);
     }
     event->accept();
+    emit closed();
 }
 
 } // namespace vv::console

@@ -61,6 +61,10 @@ public:
 public slots:
     void bring_to_front();
 
+signals:
+    // The window has closed (the server is stopped by then): the program ends.
+    void closed();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -128,7 +128,7 @@ TEST(ConsoleProgram, SecondInstanceEndsAndLeavesTheFirstRunning) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(running(first));
-    stop(first);
+    EXPECT_EQ(stop(first), 0); // a termination signal closes the window cleanly
 }
 
 TEST(ConsoleProgram, StartsTheServerWithRAndAPortInTheWindow) {
@@ -136,7 +136,10 @@ TEST(ConsoleProgram, StartsTheServerWithRAndAPortInTheWindow) {
     const int port = free_port();
     const pid_t pid = spawn(root.program, {"/r", std::to_string(port), "127.0.0.1"}, root.env());
     EXPECT_TRUE(wait_for([&] { return get(port, "/index.html").rfind("HTTP/1.0 200", 0) == 0; }));
-    stop(pid);
+    EXPECT_EQ(stop(pid), 0);
+    // Closing stopped the server first and kept the counter.
+    EXPECT_EQ(get(port, "/index.html"), "");
+    EXPECT_NE(read_file(root.ini("server_stats.dat")).find("\r\n1\r\n"), std::string::npos);
 }
 
 TEST(ConsoleProgram, HeadlessModeServesWithoutAWindow) {
