@@ -24,6 +24,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "console/content_figures.h"
 #include "console/form_image.h"
 #include "console/help_about.h"
 #include "console/help_layout.h"
@@ -37,6 +38,7 @@
 #include "console/tesmon_webcolorselect.h"
 #include "console/tesmon_webfontcombobox.h"
 #include "foundation/tesmon_standard_ini.h"
+#include "foundation/time_items.h"
 #include "platform/autostart.h"
 #include "platform/qt/qt_group_bar.h"
 #include "platform/qt/qt_text.h"
@@ -378,6 +380,80 @@ private slots:
         QCOMPARE(f->inner_page(), 1);
         QTest::qWait(200);
         QCOMPARE(state_of(*f), int(ServerState::Online));
+    }
+
+    void content_figures_count_the_data_folder() {
+        // Two profiles, three resources (and a torn record that does not count).
+        test::write_file(*root_ / "Data/Profiles/DataBase/MasterUser.dat", std::string(2 * 7248, '\0'));
+        test::write_file(*root_ / "Data/Resources/DataBase/ResourceMaster.dat", std::string(3 * 1309 + 100, '\0'));
+        const DateTime now = DateTime::now();
+        const DateTime past{now.days - 2}, future{now.days + 2}, later{now.days + 40};
+        auto file_for = [](const char* prefix, DateTime d) {
+            const DateTimeFields f = d.fields();
+            return std::string(prefix) + "_y" + std::to_string(f.year) + "_m" + std::to_string(f.month);
+        };
+        auto add = [](std::vector<TimeItem>& items, DateTime s, DateTime e) { add_time_item(items, "\xA1type\xA1other", s, e); };
+        // Events: two to come, one past, and one filed in the wrong month (not counted).
+        std::map<std::string, std::vector<TimeItem>> events;
+        add(events[file_for("Sch", future)], future, future);
+        add(events[file_for("Sch", later)], later, later);
+        add(events[file_for("Sch", past)], past, past);
+        add(events[file_for("Sch", DateTime{later.days + 62})], future, future);
+        for (auto& [name, items] : events) save_time_items("Data\\Schedule\\MonthlyData\\" + name, items);
+        // Bookings: one running now, two to come.
+        std::map<std::string, std::vector<TimeItem>> bookings;
+        add(bookings[file_for("rRoom 1", past)], past, future);
+        add(bookings[file_for("rRoom 1", future)], future, later);
+        add(bookings[file_for("rCar", later)], later, later);
+        for (auto& [name, items] : bookings) save_time_items("Data\\Resources\\MonthlyData\\" + name, items);
+        test::write_file(*root_ / "Data/Online/StructureData/tv2.dat",
+                         "\xA1name\xA1Online Root\xA1type\xA1" "directory\xA1key\xA1" "111\r\n"
+                         "\t\xA1sort\xA1" "a!\xA1name\xA1" "a\xA1type\xA1" "directory\xA1hidden\xA1" "FALSE\r\n"
+                         "\t\t\xA1sort\xA1" "b!\xA1name\xA1" "b\xA1type\xA1link\xA1url\xA1http://x/\r\n"
+                         "\t\xA1sort\xA1" "c!\xA1name\xA1" "c\xA1type\xA1" "file\r\n");
+        const ContentFigures f = count_content(now, {});
+        QCOMPARE(f.employees, std::int64_t(2));
+        QCOMPARE(f.resources, std::int64_t(3));
+        QCOMPARE(f.future_events, std::int64_t(2));
+        QCOMPARE(f.signed_out, std::int64_t(1));
+        QCOMPARE(f.future_bookings, std::int64_t(2));
+        QCOMPARE(f.online_resources, std::int64_t(2));
+        QCOMPARE(f.online_folders, std::int64_t(2));
+
+        // An unreadable tree keeps the figure it had.
+        test::write_file(*root_ / "Data/Online/StructureData/tv2.dat", "\t\t\xA1name\xA1too deep\r\n");
+        const ContentFigures kept = count_content(now, f);
+        QCOMPARE(kept.online_resources, std::int64_t(2));
+        QCOMPARE(kept.online_folders, std::int64_t(2));
+
+        Tserver_status status;
+        QVERIFY(status.lines().contains(QStringLiteral("Employees in Database : 2")));
+        QVERIFY(status.lines().contains(QStringLiteral("Company Resources Currently Signed Out : 1")));
+    }
+
+    void monthly_file_names_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::newRow("event file") << "Sch_y2003_m3" << 2003 << 3;
+        QTest::newRow("december") << "Sch_y2003_m12" << 2003 << 12;
+        QTest::newRow("booking with _y in the name") << "rRoom_y2_y2004_m1" << 2004 << 1;
+        QTest::newRow("month 13") << "Sch_y2003_m13" << 0 << 0;
+        QTest::newRow("no month") << "Sch_y2003" << 0 << 0;
+        QTest::newRow("letters") << "Sch_y20x3_m1" << 0 << 0;
+        QTest::newRow("working copy") << "Sch_y2003_m1.tmp" << 0 << 0;
+    }
+
+    void monthly_file_names() {
+        QFETCH(QString, name);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        const auto ym = monthly_file_month(name.toStdString());
+        QCOMPARE(ym.has_value(), year != 0);
+        if (ym) {
+            QCOMPARE(ym->year, year);
+            QCOMPARE(ym->month, month);
+        }
     }
 
     // ---- The settings screen ----
