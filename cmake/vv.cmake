@@ -9,13 +9,19 @@ function(vv_library name)
 endfunction()
 
 # A CGI program of the site: built as <name>.exe (the name the site links to)
-# and installed into the web root's cgi-bin folder.
+# and installed into the web root's cgi-bin folder. The server starts one
+# process per request, and a fully static program starts faster (about a
+# third more month views a second; bench/webserver/RESULTS.md).
+option(VV_STATIC_CGI "Link the CGI programs fully statically" ON)
 function(vv_cgi_program name)
     cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
     set_target_properties(${name} PROPERTIES SUFFIX ".exe")
     target_link_libraries(${name} PRIVATE ${A_LIBS})
     target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+    if(VV_STATIC_CGI)
+        target_link_options(${name} PRIVATE -static)
+    endif()
     install(TARGETS ${name} RUNTIME DESTINATION Data/Server/SvrRoot/cgi-bin)
 endfunction()
 
