@@ -5,7 +5,8 @@
 #   - a 10 KB static file with keep-alive (ab -k),
 #   - the same without keep-alive,
 #   - the schedule's month view /cgi-bin/vorbel.exe (lighttpd through mod_cgi),
-# then compares a fully static vorbel.exe with the normal build, and measures
+# then compares the fully static vorbel.exe with one that links the C library
+# dynamically (-DVV_STATIC_CGI=OFF), and measures
 # the server's resident memory with 1,000 idle connections open.
 # Writes the table to stdout and to bench/webserver/RESULTS.md.
 #   BUILD_DIR   a configured and built tree (default: build)
@@ -100,16 +101,16 @@ row() {  # name port [has_cgi]
     printf '| %s | %s | %s | %s |\n' "$1" "$k" "$nk" "$c"
 }
 
-# Fully static vorbel.exe (libc included) against the normal build.
-static_build="$work/static-build"
-cmake -S "$src" -B "$static_build" -DCMAKE_BUILD_TYPE=Release -DVV_BUILD_TESTS=OFF -DVV_BUILD_CONSOLE=OFF \
-      -DCMAKE_EXE_LINKER_FLAGS=-static >/dev/null
-cmake --build "$static_build" --target vorbel -j"$(nproc)" >/dev/null
-normal_cgi=$(rps -n "$cgi_requests" -c "$concurrency" "http://127.0.0.1:$vv_port$month")
-cp "$web/cgi-bin/vorbel.exe" "$work/vorbel.normal"
-cp "$static_build/schedule/vorbel.exe" "$web/cgi-bin/vorbel.exe"
+# The normal (fully static) vorbel.exe against one with the C library shared.
+shared_build="$work/shared-build"
+cmake -S "$src" -B "$shared_build" -DCMAKE_BUILD_TYPE=Release -DVV_BUILD_TESTS=OFF -DVV_BUILD_CONSOLE=OFF \
+      -DVV_STATIC_CGI=OFF >/dev/null
+cmake --build "$shared_build" --target vorbel -j"$(nproc)" >/dev/null
 static_cgi=$(rps -n "$cgi_requests" -c "$concurrency" "http://127.0.0.1:$vv_port$month")
-cp "$work/vorbel.normal" "$web/cgi-bin/vorbel.exe"
+cp "$web/cgi-bin/vorbel.exe" "$work/vorbel.static"
+cp "$shared_build/schedule/vorbel.exe" "$web/cgi-bin/vorbel.exe"
+shared_cgi=$(rps -n "$cgi_requests" -c "$concurrency" "http://127.0.0.1:$vv_port$month")
+cp "$work/vorbel.static" "$web/cgi-bin/vorbel.exe"
 
 table=$(
     echo "| server | 10 KB static, keep-alive (req/s) | 10 KB static, new connection each (req/s) | vorbel.exe month view (req/s) |"
@@ -134,7 +135,7 @@ PY
 result=$(cat <<RES
 $table
 
-vorbel.exe through our server: as built (libstdc++ and libgcc static, libc shared) $normal_cgi req/s; fully static $static_cgi req/s.
+vorbel.exe through our server: fully static (as built) $static_cgi req/s; with the C library shared (libstdc++ and libgcc still static) $shared_cgi req/s.
 
 Resident memory of the server with 1,000 idle connections open: $rss MB.
 
