@@ -3,7 +3,8 @@
 # Quiet when everything is already there.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
-          qt6-base-dev libgl-dev libgif-dev fonts-dejavu-core chromium curl xauth xvfb)
+          qt6-base-dev libgl-dev libgif-dev fonts-dejavu-core chromium curl xauth xvfb
+          media-types)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -82,9 +82,12 @@ public:
     ServerControl(const ServerControl&) = delete;
     ServerControl& operator=(const ServerControl&) = delete;
 
-    // Starts the server thread. If a previous server is still shutting down,
-    // first waits until it has released its port and log files. Returns at
-    // once; the state arrives through ServerHost.
+    // Starts the server thread. Reads Port from server_config.dat on the
+    // calling thread (the settings store is used by one thread at a time).
+    // If a previous server is still shutting down, first waits until it has
+    // released its port and log files; while a server runs and no stop was
+    // requested, does nothing. Otherwise returns at once; the state arrives
+    // through ServerHost.
     void start(const ServerOptions& options);
     // Sets the stop flag and closes the listening socket. Returns at once.
     void request_stop();

@@ -230,6 +230,7 @@ std::uint16_t configured_port() {
 } // namespace
 
 void ServerControl::start(const ServerOptions& options) {
+    if (impl_->runtime && !impl_->runtime->stop) return;  // already running
     wait_stopped();
     // Writes to a pipe whose program has gone must fail, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
