@@ -41,6 +41,7 @@
 #include "foundation/time_items.h"
 #include "platform/autostart.h"
 #include "platform/qt/qt_group_bar.h"
+#include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_web_colour_dialog.h"
 #include "testsupport/testsupport.h"
@@ -227,6 +228,32 @@ private slots:
         f->status_bar()->clear_message();
         QCOMPARE(f->status_bar()->message_text(), QString());
         QVERIFY(!f->status_bar()->picture_shown());
+    }
+
+    void unreadable_pictures_are_left_out() {
+        // A broken help picture: help messages are not shown; nothing else suffers.
+        test::write_file(*root_ / "Data/ProgData/Images/System_statusbar_help.bmp", "BM broken");
+        test::write_file(*root_ / "Data/ProgData/Images/System_bar_server_config.bmp", std::string(10, '\xFF'));
+        auto f = open_window();
+        QVERIFY(f);
+        const QString welcome = f->status_bar()->message_text();
+        QTest::mouseClick(f->bar()->caption_button(0), Qt::LeftButton);
+        QCOMPARE(f->status_bar()->message_text(), welcome);
+        QVERIFY(!f->bar()->item_button(0, 1)->icon().isNull()); // a stand-in icon
+        f->status_bar()->set_error_message("Unable to bind");
+        QCOMPARE(f->status_bar()->message_text(), QStringLiteral("Unable to bind"));
+    }
+
+    void a_second_instance_raises_the_first() {
+        const QString name = qt::SingleInstance::name_for(QString::fromStdString(root_->path()));
+        QVERIFY(name != qt::SingleInstance::name_for(QStringLiteral("/elsewhere")));
+        qt::SingleInstance first(name);
+        QVERIFY(first.claim());
+        int raised = 0;
+        connect(&first, &qt::SingleInstance::raise_requested, [&] { ++raised; });
+        qt::SingleInstance second(name);
+        QVERIFY(!second.claim());
+        QTRY_COMPARE(raised, 1);
     }
 
     // ---- The first-run guide ----
