@@ -3,7 +3,9 @@
 #   ./fuzz.sh [SECONDS] [TARGET...]     (default 600 seconds, every target)
 # Corpora and findings are kept in the build folder (BUILD_DIR, default
 # build-fuzz): <build>/fuzz-corpus/<target>/ and <build>/fuzz-findings/<target>/.
-# A finding's input goes into fuzz/regressions/<target>/ once it is understood.
+# A finding's input goes into fuzz/regressions/<target>/ once it is understood;
+# the regressions are replayed first, and FUZZ_FLAGS passes more libFuzzer
+# options (FUZZ_FLAGS="-fork=1 -ignore_crashes=1" goes on past a known crash).
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds=${1:-600}
@@ -19,6 +21,8 @@ CXX=clang++ CC=clang cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
     -DVV_BUILD_TESTS=OFF -DVV_BUILD_CONSOLE=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz_seeds "${targets[@]}"
 
+# Absolute paths: some targets work in a scratch folder of their own.
+build=$(realpath "$build")
 corpus=$build/fuzz-corpus
 findings=$build/fuzz-findings
 mkdir -p "$corpus" "$findings"
@@ -44,7 +48,13 @@ for t in "${targets[@]}"; do
     log=$findings/$t/run.log
     echo "== $t: ${seconds}s"
     set +e
-    "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    if [[ -d fuzz/regressions/$t ]]; then
+        echo "   replaying fuzz/regressions/$t"
+        "$build/fuzz/$t" "$PWD"/fuzz/regressions/"$t"/* >"$findings/$t/regressions.log" 2>&1 ||
+            echo "   a regression input still fails: see $findings/$t/regressions.log"
+    fi
+    # shellcheck disable=SC2086
+    "$build/fuzz/$t" ${FUZZ_FLAGS:-} -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -artifact_prefix="$findings/$t/" -print_final_stats=1 "$corpus/$t" >"$log" 2>&1
     rc=$?
     set -e

@@ -32,9 +32,14 @@ int main(int argc, char** argv) {
     vv::add_time_item(items, "\xA1" "TYPE\xA1" "meeting\xA1" "NAME\xA1" "Budget", vv::DateTime::from_date(2003, 3, 7),
                       vv::DateTime::from_date(2003, 3, 8));
     put(out / "time_items_fuzzer" / "one", vv::encode_time_items(items));
-    vv::TimeItem& old = vv::add_time_item(items, "booked", vv::DateTime{-700000.5}, vv::DateTime{3000000.25});
+    // An older item form and dates far outside the calendar's years.
+    vv::TimeItem old;
+    old.text = "booked";
+    old.start.days = -700000.5;
+    old.end.days = 3000000.25;
     old.version = 100;
     old.extra_text = "x";
+    items.push_back(old);
     put(out / "time_items_fuzzer" / "two", vv::encode_time_items(items));
 
     vv::directory::Profile p;
