@@ -1,11 +1,5 @@
 #include "foundation/tesmon_standard_functions.h"
 
-#include <netdb.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -271,35 +265,5 @@ Picture halve_picture(const Picture& picture) {
     }
     return out;
 }
-
-HostAddress local_host_address() {
-    HostAddress result;
-    char name[101] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) {
-        result.error = std::strerror(errno);
-        return result;
-    }
-    result.name = name;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const int rc = ::getaddrinfo(name, nullptr, &hints, &found);
-    if (rc != 0 || !found) {
-        result.error = ::gai_strerror(rc);
-        return result;
-    }
-    char text[INET_ADDRSTRLEN] = {};
-    const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    ::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text);
-    ::freeaddrinfo(found);
-    result.address = text;
-    result.ok = true;
-    return result;
-}
-
-std::string local_address() { return local_host_address().address; }
-
-std::string local_host_name() { return local_host_address().name; }
 
 } // namespace vv
