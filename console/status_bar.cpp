@@ -20,6 +20,7 @@ Tstatus_bar::Tstatus_bar(QWidget* parent) : QWidget(parent) {
     caption_ = new QLabel(QStringLiteral("Vuriruri is:"), this);
     state_ = new QLabel(this);
     state_->setObjectName(QStringLiteral("stateWord"));
+    state_->setIndent(4);
     QFont bold = state_->font();
     bold.setBold(true);
     state_->setFont(bold);
@@ -67,7 +68,7 @@ void Tstatus_bar::set_server_state(ServerState state) {
 }
 
 QString Tstatus_bar::message_text() const { return text_->text(); }
-bool Tstatus_bar::picture_shown() const { return picture_->isVisible() || !picture_->isHidden(); }
+bool Tstatus_bar::picture_shown() const { return !picture_->isHidden(); }
 QString Tstatus_bar::state_text() const { return state_->text(); }
 QColor Tstatus_bar::state_colour() const { return state_colour_; }
 

@@ -76,10 +76,8 @@ Ttesmon_webfontcombobox::Ttesmon_webfontcombobox(QWidget* parent) : QWidget(pare
     colour_->setToolTip(QStringLiteral("Select the font style for the text"));
 
     auto notify = [this] {
-        if (!setting_) {
-            list_->update();
-            emit changed();
-        }
+        show_choice();
+        if (!setting_) emit changed();
     };
     connect(list_, &QComboBox::currentIndexChanged, this, notify);
     for (QToolButton* t : {bold_, italic_, underline_}) connect(t, &QToolButton::toggled, this, notify);
@@ -99,6 +97,23 @@ void Ttesmon_webfontcombobox::set_site_font(const SiteFont& font) {
     underline_->setChecked(font.underline);
     colour_->set_colour(font.colour);
     setting_ = false;
+    show_choice();
+}
+
+void Ttesmon_webfontcombobox::show_choice() {
+    // The closed list shows the chosen font as it will look.
+    const SiteFont sf = site_font();
+    QFont f(QString::fromLatin1(kSiteFonts[static_cast<std::size_t>(sf.index)]));
+    f.setPointSize(9);
+    f.setBold(sf.bold);
+    f.setItalic(sf.italic);
+    f.setUnderline(sf.underline);
+    list_->setFont(f);
+    QPalette p = list_->palette();
+    p.setColor(QPalette::ButtonText, to_qcolor(sf.colour));
+    p.setColor(QPalette::Text, to_qcolor(sf.colour));
+    list_->setPalette(p);
+    list_->update();
 }
 
 } // namespace vv::console

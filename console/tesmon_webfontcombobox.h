@@ -40,6 +40,8 @@ signals:
     void changed();
 
 private:
+    void show_choice();
+
     QComboBox* list_ = nullptr;
     QToolButton* bold_ = nullptr;
     QToolButton* italic_ = nullptr;

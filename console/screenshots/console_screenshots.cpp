@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     cl.options.port_override = 0;
     cl.options.address = htonl(0x7F000001);
     TForm1 f(cl);
-    f.resize(900, 560);
+    f.resize(1000, 600);
     f.show();
     if (!QTest::qWaitForWindowExposed(&f)) return 1;
     QTest::qWait(300);
