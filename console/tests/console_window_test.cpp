@@ -27,6 +27,7 @@
 #include "console/content_figures.h"
 #include "console/form_image.h"
 #include "console/help_about.h"
+#include "console/message_windows.h"
 #include "console/help_layout.h"
 #include "console/quorl_u1_v1.h"
 #include "console/server_appearance.h"
@@ -254,6 +255,38 @@ private slots:
         qt::SingleInstance second(name);
         QVERIFY(!second.claim());
         QTRY_COMPARE(raised, 1);
+    }
+
+    void message_and_confirmation_windows() {
+        auto f = open_window();
+        QVERIFY(f);
+        // The confirmation window: OK answers true, Cancel and the close box false.
+        const struct {
+            const char* button; // nullptr: the close box
+            bool answer;
+        } cases[] = {{"ok", true}, {"cancel", false}, {nullptr, false}};
+        for (const auto& c : cases) {
+            const char* button = c.button;
+            on_next_modal([button](QWidget* w) {
+                QCOMPARE(w->size(), QSize(500, 160));
+                QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("ok"))->geometry(), QRect(340, 90, 135, 30));
+                QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("cancel"))->geometry(), QRect(185, 90, 135, 30));
+                if (button) QTest::mouseClick(w->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+                else w->close();
+            });
+            QCOMPARE(confirm("\r\nDelete it?", "Delete", kAlertPicture), c.answer);
+        }
+        // The message window: one button, the text word-wrapped, caption as given.
+        auto seen = std::make_shared<SeenMessage>();
+        on_next_modal([seen](QWidget* w) {
+            seen->caption = w->windowTitle();
+            seen->text = w->findChild<QLabel*>(QStringLiteral("text"))->text();
+            QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cancel")));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+        });
+        show_message("Caf\xE9 is open", "Notice", kInfoPicture);
+        QCOMPARE(seen->caption, QStringLiteral("Notice"));
+        QCOMPARE(seen->text, QStringLiteral("Caf\u00e9 is open"));
     }
 
     // ---- The first-run guide ----
