@@ -2,6 +2,7 @@
 // offscreen, in a temporary install root, with the real web server on a
 // loopback port.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -799,6 +800,26 @@ private slots:
         QTest::mouseClick(logs.clear_button(), Qt::LeftButton);
         QCOMPARE(logs.view(4)->line_count(), 0);
         QCOMPARE(logs.max_edit()->text(), QStringLiteral("3"));
+    }
+
+    void log_lines_can_be_selected_and_copied() {
+        Tserver_logs logs;
+        logs.resize(680, 470);
+        logs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&logs));
+        logs.add_lines(1, {"^a^ - \"GET /\" %404 (Not Found)%-", "^b^ - \"GET /x\" 200 12", "^c^ - \"GET /y\" 200 5"});
+        qt::LineView* v = logs.view(1);
+        const int h = v->fontMetrics().lineSpacing();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(20, h / 2));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(20, h + h / 2));
+        QCOMPARE(v->selected_text(), QStringLiteral("a - \"GET /\" 404 (Not Found)-\nb - \"GET /x\" 200 12"));
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), v->selected_text());
+        // Lines leaving at the top take the selection with them.
+        logs.max_edit()->setText(QStringLiteral("3"));
+        logs.add_line(1, "^d^ new");
+        QCOMPARE(v->selected_text(), QStringLiteral("b - \"GET /x\" 200 12"));
     }
 
     void log_settings_are_written_back() {

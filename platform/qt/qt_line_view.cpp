@@ -1,6 +1,12 @@
 #include "platform/qt/qt_line_view.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -25,6 +31,7 @@ LineView::LineView(QWidget* parent) : QAbstractScrollArea(parent) {
     p.setColor(QPalette::Window, Qt::white);
     viewport()->setPalette(p);
     viewport()->setBackgroundRole(QPalette::Base);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void LineView::set_styler(LineStyler styler) {
@@ -50,6 +57,11 @@ void LineView::remove_first(int count) {
     const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), lines_.size());
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(n));
     if (lines_.empty()) widest_ = 0;
+    if (anchor_ >= 0) {
+        anchor_ = std::max(0, anchor_ - static_cast<int>(n));
+        cursor_ = cursor_ - static_cast<int>(n);
+        if (cursor_ < 0) anchor_ = cursor_ = -1;
+    }
     update_scroll_bars();
     viewport()->update();
 }
@@ -68,6 +80,68 @@ std::vector<TextRun> LineView::runs(int i) const {
 }
 
 int LineView::line_height() const { return fontMetrics().lineSpacing(); }
+
+int LineView::line_at(int y) const {
+    return std::clamp(verticalScrollBar()->value() + y / line_height(), 0, std::max(0, line_count() - 1));
+}
+
+QString LineView::shown_text(int i) const {
+    QString text;
+    for (const TextRun& r : runs(i)) text += to_qstring(r.text);
+    return text;
+}
+
+void LineView::select_lines(int first, int last) {
+    anchor_ = first;
+    cursor_ = last;
+    viewport()->update();
+}
+
+QString LineView::selected_text() const {
+    if (anchor_ < 0 || line_count() == 0) return {};
+    const int from = std::max(0, std::min(anchor_, cursor_));
+    const int to = std::min(line_count() - 1, std::max(anchor_, cursor_));
+    QStringList out;
+    for (int i = from; i <= to; ++i) out << shown_text(i);
+    return out.join(QLatin1Char('\n'));
+}
+
+void LineView::copy_selection() const {
+    const QString text = selected_text();
+    if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+void LineView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || line_count() == 0) return;
+    const int line = line_at(event->position().toPoint().y());
+    if (!(event->modifiers() & Qt::ShiftModifier) || anchor_ < 0) anchor_ = line;
+    cursor_ = line;
+    viewport()->update();
+}
+
+void LineView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || anchor_ < 0) return;
+    cursor_ = line_at(event->position().toPoint().y());
+    viewport()->update();
+}
+
+void LineView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copy_selection();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        select_lines(0, line_count() - 1);
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void LineView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("Copy"), this, &LineView::copy_selection);
+    copy->setEnabled(anchor_ >= 0);
+    menu.addAction(tr("Select All"), this, [this] { select_lines(0, line_count() - 1); });
+    menu.exec(event->globalPos());
+}
 
 void LineView::update_scroll_bars() {
     const int h = line_height();
@@ -96,8 +170,12 @@ void LineView::paintEvent(QPaintEvent*) {
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics fm_normal(normal), fm_bold(bold);
+    const int sel_from = anchor_ < 0 ? -1 : std::min(anchor_, cursor_);
+    const int sel_to = anchor_ < 0 ? -2 : std::max(anchor_, cursor_);
     for (int r = 0; r < rows && first + r < line_count(); ++r) {
         const int baseline = r * h + fm_normal.ascent();
+        if (first + r >= sel_from && first + r <= sel_to)
+            p.fillRect(0, r * h, viewport()->width(), h, QColor(0xCC, 0xDD, 0xF2));
         int x = x0;
         for (const TextRun& run : runs(first + r)) {
             const QString text = to_qstring(run.text);

@@ -39,19 +39,33 @@ public:
     void scroll_to_end();
     // The runs the view draws for line i (the styler's result).
     std::vector<TextRun> runs(int i) const;
+    // The shown text of line i (the runs joined, left-out characters gone).
+    QString shown_text(int i) const;
+
+    // Lines are selected whole with the mouse (Shift extends); Ctrl+C or the
+    // context menu copies their shown text.
+    void select_lines(int first, int last);
+    QString selected_text() const;
+    void copy_selection() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void update_scroll_bars();
     int line_height() const;
+    int line_at(int y) const;
 
     std::deque<std::string> lines_;
     std::size_t widest_ = 0;  // most bytes in one line, for the horizontal range
     LineStyler styler_;
     QColor text_colour_ = Qt::black;
+    int anchor_ = -1, cursor_ = -1; // selected lines, both ends included; -1: none
 };
 
 } // namespace vv::qt
