@@ -4,9 +4,13 @@
 # templates and pictures are replaced) and starts the intranet site.
 #   VV_ROOT   install root (default ./vuriruri)
 #   VV_PORT   port to serve on (default 8080)
+#   --demo    serve a demo install root instead (default ./vuriruri-demo),
+#             filled with demo content the first time
 set -euo pipefail
 cd "$(dirname "$0")"
-root=${VV_ROOT:-./vuriruri}
+demo=false
+[[ "${1:-}" == "--demo" ]] && demo=true
+if $demo; then root=${VV_ROOT:-./vuriruri-demo}; else root=${VV_ROOT:-./vuriruri}; fi
 port=${VV_PORT:-8080}
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -17,6 +21,9 @@ fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 cmake --install build --prefix "$root" >/dev/null
+if $demo && [[ ! -e "$root/Data/Profiles/DataBase/MasterUser.dat" ]]; then
+    build/demo/vv_demo "$root"
+fi
 
 start_site() {
     echo "Vuriruri-Veltrane: open http://localhost:$port/ in a browser (Ctrl+C stops the server)."
