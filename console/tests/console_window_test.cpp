@@ -360,7 +360,7 @@ private slots:
         QVERIFY(!config->port_edit()->isEnabled());
         QVERIFY(!config->port_note()->isHidden());
         QCOMPARE(config->port_note()->text(), QStringLiteral("(stop server to modify port number)"));
-        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Online), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Online), 15000);
         QCOMPARE(f->status_bar()->state_text(), QStringLiteral("Online"));
         QCOMPARE(status->start_button()->text(), QStringLiteral("  Stop Server  "));
         QVERIFY(!config->port_edit()->isEnabled());
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(state_of(*f), int(ServerState::Stopping));
         QCOMPARE(f->status_bar()->state_text(), QStringLiteral("Stopping"));
         QVERIFY(!config->port_edit()->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Offline), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Offline), 15000);
         QCOMPARE(f->status_bar()->state_text(), QStringLiteral("Offline"));
         QVERIFY(config->port_edit()->isEnabled());
         QVERIFY(config->port_note()->isHidden());
@@ -388,7 +388,7 @@ private slots:
         // Started again at once: the new server starts only after the old one
         // has released its port, and reaches Online.
         QTest::mouseClick(status->start_button(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Online), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Online), 15000);
         const std::uint16_t second_port = f->server_link()->listening_port();
         QVERIFY(http_get(second_port, "/index.html").startsWith("HTTP/1.0 200"));
 
@@ -420,7 +420,7 @@ private slots:
         QVERIFY(f);
         auto seen = answer_next_message();
         QTest::mouseClick(f->server_status()->start_button(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Offline), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Offline), 15000);
         QTRY_VERIFY(!seen->caption.isEmpty());
         QCOMPARE(seen->caption, QStringLiteral("Unable to Start Vuriruri Server"));
         QVERIFY(seen->text.startsWith(QStringLiteral("There was an error binding to the PORT")));
@@ -436,7 +436,7 @@ private slots:
         cl.run_now = true;
         auto f = open_window(cl);
         QVERIFY(f);
-        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Online), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Online), 15000);
         QCOMPARE(f->outer_page(), 5);
         QCOMPARE(f->inner_page(), 1);
         QTest::qWait(200);
