@@ -513,19 +513,21 @@ Answer redirect(const std::string& location, THTTPData& d) {
     return std::make_unique<THttpResponseErrorCode>(302);
 }
 
+// Files are opened without waiting (a named pipe in the web root must not
+// hold the connection); for a regular file the flag changes nothing.
 Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData& d) {
     ServerRuntime& server = thread.server();
     std::string lf = lower_ascii(file), root = lower_ascii(server.web_root);
     if (lf.compare(0, root.size() + 1, root + "/") != 0 || lf.compare(0, root.size() + 9, root + "/cgi-bin/") == 0)
         return std::make_unique<THttpResponseErrorCode>(403);
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         // Not there as written: the same name in other letter case will do.
         std::string rest = file.substr(server.web_root.size());
         for (char& c : rest)
             if (c == '/') c = '\\';
         std::string other = resolve_in_web_root(server, rest);
-        if (other != file) fd = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+        if (other != file) fd = ::open(other.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) errno = ENOENT;
     }
     struct stat st;

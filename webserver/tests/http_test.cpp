@@ -34,6 +34,8 @@ protected:
         write_file(root_->path() + "/Data/secret.html", "secret");
         write_file(web + "/dated.html", "dated");
         write_file(web + "/empty.txt", "");
+        mkfifo((web + "/pipe.html").c_str(), 0644);
+        fs::create_directories(web + "/folder.d");
         std::string big;
         for (int i = 0; big.size() < 100000; ++i) big += std::to_string(i) + ",";
         write_file(web + "/big.txt", big);
@@ -120,6 +122,14 @@ TEST_F(Site, LargeAndEmptyFilesArriveWhole) {
         c.send("GET /dated.html HTTP/1.0\r\n\r\n");  // the connection is still usable
         EXPECT_EQ(parse_answer(c.read_all()).body, "dated") << name;
     }
+}
+
+TEST_F(Site, OnlyRegularFilesAreServed) {
+    for (const char* target : {"/pipe.html", "/folder.d"}) {
+        Answer a = fetch(port(), get(target));
+        EXPECT_EQ(a.status, 404) << target;
+    }
+    EXPECT_EQ(fetch(port(), get("/index.html")).status, 200);
 }
 
 TEST_F(Site, FolderWithoutSlashIsRedirected) {
