@@ -310,7 +310,7 @@ int parse_request_head(THTTPData& d) {
         if (line.size() < 4) return 400;
         std::size_t sp = line.find(' ');
         std::string name = upper_ascii(line.substr(0, sp));
-        name.pop_back();  // the colon
+        if (!name.empty()) name.pop_back();  // the colon
         std::string value = sp == std::string::npos ? std::string() : line.substr(sp + 1);
         if (!d.request_general.set_by_name(name, value) && !d.request.set_by_name(name, value))
             d.request_entity.set_by_name(name, std::move(value));

@@ -165,7 +165,7 @@ bool feed_cgi_output(TCollector& collector, TEntityHeader& answer, const char* d
             if (line.size() < 4) return false;
             std::size_t sp = line.find(' ');
             std::string name = upper_ascii(line.substr(0, sp));
-            name.pop_back();
+            if (!name.empty()) name.pop_back();  // the colon
             answer.set_by_name(name, sp == std::string::npos ? std::string() : line.substr(sp + 1));
         }
         collector.set_expected_length(digits_value(answer["Content-Length"]));

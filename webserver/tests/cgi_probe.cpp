@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
         std::cout << "Location: http://example.com/elsewhere\r\nContent-Type: text/html\r\n\r\nnot sent";
     } else if (mode == "stderr") {
         std::cerr << "the <database> is gone";
+    } else if (mode == "spaced") {
+        std::cout << " Content-Type: text/html\r\n\r\nspaced";
     } else if (mode == "nohead") {
         std::cout << "Content-Type: text/html\r\n";
     } else if (mode == "sleeper") {

@@ -17,7 +17,7 @@ class Cgi : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         root_ = new InstallRoot();
-        for (const char* name : {"env.exe", "echo.exe", "status.exe", "redirect.exe", "stderr.exe", "nohead.exe"})
+        for (const char* name : {"env.exe", "echo.exe", "status.exe", "redirect.exe", "stderr.exe", "nohead.exe", "spaced.exe"})
             fs::copy_file(VV_PROGRAM_VV_CGI_PROBE, root_->cgi_bin() + "/" + name);
         fs::create_directories(root_->cgi_bin() + "/tools");
         fs::copy_file(VV_PROGRAM_VV_CGI_PROBE, root_->cgi_bin() + "/tools/env.exe");
@@ -118,6 +118,10 @@ TEST_F(Cgi, ProgramOutputDecidesTheAnswer) {
     EXPECT_EQ(s.status_line, "HTTP/1.0 404 Gone away");
     EXPECT_EQ(s.body, "<p>custom</p>");
     EXPECT_FALSE(s.has("Connection"));  // closed after an error status
+
+    Answer spaced = fetch(port(), get("/cgi-bin/spaced.exe"));  // a header line that starts with a space is ignored
+    EXPECT_EQ(spaced.status, 200);
+    EXPECT_EQ(spaced.body, "spaced");
 
     Answer r = fetch(port(), get("/cgi-bin/redirect.exe"));
     EXPECT_EQ(r.status_line, "HTTP/1.0 302 Moved Temporarily");

@@ -59,6 +59,7 @@ TEST_F(Load, HostileRequestsGetTheirAnswerAndTheServerGoesOn) {
         {"binary garbage", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), 400},
         {"empty line only", "\r\n", 400},
         {"only a method", "GET\r\n\r\n", 400},
+        {"header line starting with a space", "GET /index.html HTTP/1.0\r\n X-Folded: yes\r\n\r\n", 200},
     };
     for (const auto& c : cases) {
         Client client(port());
