@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "console/console_pictures.h"
 #include "console/error_plate.h"
 #include "console/form_image.h"
+#include "console/screen_parts.h"
 #include "console/settings_writes.h"
 #include "console/tesmon_webcolorselect.h"
 #include "console/tesmon_webfontcombobox.h"
@@ -20,49 +20,24 @@ const std::string kAppearance = ini_path("server_appearance.dat");
 const char* const kCaption = "Site Appearance";
 const char* const kFontGroups[3] = {"NF", "MF", "HF"};
 
-QLabel* label(const char* text, int x, int y, QWidget* parent, bool bold = false) {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-QWidget* box(QWidget* parent) {
-    auto* w = new QWidget(parent);
-    w->setAttribute(Qt::WA_StyledBackground, true);
-    w->setStyleSheet(QStringLiteral("background: #d9d9d9; border: 1px solid #a8a8a8; border-radius: 3px;"));
-    return w;
-}
-
 } // namespace
 
 Tserver_appearance::Tserver_appearance(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("server_appearance1"));
     setMinimumHeight(621);
-    box1_ = box(this);
-    box2_ = box(this);
-    auto* picture = new QLabel(this);
-    picture->move(-1, 6);
-    const QPixmap banner = console_picture("System_image_server_appearance.BMP");
-    if (!banner.isNull()) {
-        picture->setPixmap(banner);
-        picture->adjustSize();
-    }
-    label("Company Information", 10, 54, this, true);
-    label("Company Name", 30, 92, this);
-    label("Company Website", 30, 122, this);
-    label("Company Logo", 30, 154, this);
-    label("Visual Style", 10, 294, this, true);
-    label("Company Color", 30, 321, this);
-    label("Background Color", 200, 321, this);
-    label("Normal Text Font", 30, 401, this);
-    label("Alternate Text Font", 30, 471, this);
-    label("Heading Font", 30, 541, this);
+    box1_ = group_box(this);
+    box2_ = group_box(this);
+    banner_at("System_image_server_appearance.BMP", -1, 6, this);
+    caption_at("Company Information", 10, 54, this, true);
+    caption_at("Company Name", 30, 92, this);
+    caption_at("Company Website", 30, 122, this);
+    caption_at("Company Logo", 30, 154, this);
+    caption_at("Visual Style", 10, 294, this, true);
+    caption_at("Company Color", 30, 321, this);
+    caption_at("Background Color", 200, 321, this);
+    caption_at("Normal Text Font", 30, 401, this);
+    caption_at("Alternate Text Font", 30, 471, this);
+    caption_at("Heading Font", 30, 541, this);
 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("companyName"));
@@ -119,19 +94,8 @@ Tserver_appearance::Tserver_appearance(QWidget* parent) : QWidget(parent) {
         "background, and darker colors for your text colors.",
         this);
 
-    guide_ = new QLabel(this);
-    guide_->setObjectName(QStringLiteral("guideLink"));
-    guide_->setCursor(Qt::PointingHandCursor);
-    guide_->setToolTip(QStringLiteral("Continue with Step 3 of Setup"));
-    const QPixmap step = console_picture("System_help_about_gotostep3.bmp");
-    if (step.isNull()) {
-        guide_->setText(QStringLiteral("<a href=\"#\">Continue with Step 3 of Setup</a>"));
-    } else {
-        guide_->setPixmap(step);
-    }
-    guide_->adjustSize();
+    guide_ = guide_link("System_help_about_gotostep3.bmp", "Continue with Step 3 of Setup", this);
     guide_->installEventFilter(this);
-    guide_->hide();
 }
 
 void Tserver_appearance::load() {

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
-#include "console/console_pictures.h"
+#include "console/screen_parts.h"
 #include "console/settings_writes.h"
 #include "console/message_windows.h"
 #include "foundation/tesmon_standard_functions.h"
@@ -31,26 +31,6 @@ int hex_digit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
-}
-
-QLabel* label(const char* text, int x, int y, QWidget* parent, bool bold = false) {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-QWidget* box(QWidget* parent) {
-    auto* w = new QWidget(parent);
-    w->setAttribute(Qt::WA_StyledBackground, true);
-    w->setStyleSheet(QStringLiteral("background: #d9d9d9; border: 1px solid #a8a8a8; border-radius: 3px;"));
-    w->lower();
-    return w;
 }
 
 } // namespace
@@ -94,27 +74,21 @@ std::string decode_welcome_message(const std::string& text) {
 Tserver_config::Tserver_config(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("server_config1"));
     setMinimumHeight(369);
-    auto* picture = new QLabel(this);
-    picture->move(2, 6);
-    const QPixmap banner = console_picture("System_image_server_configure.BMP");
-    if (!banner.isNull()) {
-        picture->setPixmap(banner);
-        picture->adjustSize();
-    }
-    box1_ = box(this);
-    box2_ = box(this);
-    label("Server Settings", 10, 55, this, true);
-    label("Run Server On Port", 30, 88, this);
-    label("Welcome Message", 30, 117, this);
-    label("Start Server", 30, 233, this);
-    label("Server Application Settings", 10, 290, this, true);
+    banner_at("System_image_server_configure.BMP", 2, 6, this);
+    box1_ = group_box(this);
+    box2_ = group_box(this);
+    caption_at("Server Settings", 10, 55, this, true);
+    caption_at("Run Server On Port", 30, 88, this);
+    caption_at("Welcome Message", 30, 117, this);
+    caption_at("Start Server", 30, 233, this);
+    caption_at("Server Application Settings", 10, 290, this, true);
 
     port_ = new QSpinBox(this);
     port_->setObjectName(QStringLiteral("port"));
     port_->setRange(1, 9999);
     port_->setGeometry(157, 83, 60, 22);
     port_->setToolTip(QStringLiteral("Select the port that you want to run your Vuriruri server on."));
-    port_note_ = label("(stop server to modify port number)", 225, 88, this);
+    port_note_ = caption_at("(stop server to modify port number)", 225, 88, this);
     port_note_->hide();
 
     memo_ = new QPlainTextEdit(this);
@@ -137,19 +111,8 @@ Tserver_config::Tserver_config(QWidget* parent) : QWidget(parent) {
     tray_->setGeometry(25, 319, 200, 20);
     tray_->setToolTip(QStringLiteral("This determines where this program minimizes to"));
 
-    guide_ = new QLabel(this);
-    guide_->setObjectName(QStringLiteral("guideLink"));
-    guide_->setCursor(Qt::PointingHandCursor);
-    guide_->setToolTip(QStringLiteral("Continue with Step 2 of Setup"));
-    const QPixmap step = console_picture("System_help_about_gotostep2.bmp");
-    if (step.isNull()) {
-        guide_->setText(QStringLiteral("<a href=\"#\">Continue with Step 2 of Setup</a>"));
-    } else {
-        guide_->setPixmap(step);
-    }
-    guide_->adjustSize();
+    guide_ = guide_link("System_help_about_gotostep2.bmp", "Continue with Step 2 of Setup", this);
     guide_->installEventFilter(this);
-    guide_->hide();
 
     load();
     connect(port_, &QSpinBox::valueChanged, this, [this] { save(); });

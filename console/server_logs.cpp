@@ -12,6 +12,7 @@
 
 #include "console/console_pictures.h"
 #include "console/message_windows.h"
+#include "console/screen_parts.h"
 #include "console/settings_writes.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/qt/qt_text.h"
@@ -77,13 +78,7 @@ Tserver_logs::Tserver_logs(QWidget* parent) : QWidget(parent) {
     stop_ = console_picture("System_icon_stop_1.BMP");
     play_ = console_picture("System_icon_play_1.BMP");
 
-    auto* picture = new QLabel(this);
-    picture->move(4, 7);
-    const QPixmap banner = console_picture("System_image_server_logs.BMP");
-    if (!banner.isNull()) {
-        picture->setPixmap(banner);
-        picture->adjustSize();
-    }
+    banner_at("System_image_server_logs.BMP", 4, 7, this);
     pages_ = new QStackedWidget(this);
     for (int k = 1; k <= 4; ++k) {
         auto* v = new qt::LineView(pages_);

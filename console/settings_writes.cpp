@@ -21,7 +21,11 @@ bool write_settings(const std::string& path, const SettingPairs& pairs, const st
     } catch (const std::exception& e) {
         const std::string message = e.what();
         try {
-            if (existed) platform::write_file_atomic(path, before);
+            if (existed) {
+                platform::write_file_atomic(path, before);
+            } else {
+                platform::remove_file(path);
+            }
         } catch (const std::exception&) {
             // The message below already tells that the file could not be written.
         }

@@ -1,0 +1,56 @@
+#include "console/screen_parts.h"
+
+#include <QLabel>
+
+#include "console/console_pictures.h"
+
+namespace vv::console {
+
+QLabel* caption_at(const char* text, int x, int y, QWidget* parent, bool bold) {
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QWidget* group_box(QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setAttribute(Qt::WA_StyledBackground, true);
+    w->setStyleSheet(QStringLiteral("background: #d9d9d9; border: 1px solid #a8a8a8; border-radius: 3px;"));
+    w->lower();
+    return w;
+}
+
+QLabel* banner_at(const std::string& picture, int x, int y, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->move(x, y);
+    const QPixmap p = console_picture(picture);
+    if (!p.isNull()) {
+        l->setPixmap(p);
+        l->adjustSize();
+    }
+    return l;
+}
+
+QLabel* guide_link(const std::string& picture, const char* hint, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("guideLink"));
+    l->setCursor(Qt::PointingHandCursor);
+    l->setToolTip(QString::fromLatin1(hint));
+    const QPixmap p = console_picture(picture);
+    if (p.isNull()) {
+        l->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromLatin1(hint)));
+    } else {
+        l->setPixmap(p);
+    }
+    l->adjustSize();
+    l->hide();
+    return l;
+}
+
+} // namespace vv::console

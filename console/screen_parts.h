@@ -1,0 +1,21 @@
+#pragma once
+// Small pieces the settings screens are built from: captions at fixed places
+// and the grey boxes that group them.
+#include <QPixmap>
+#include <string>
+
+class QLabel;
+class QWidget;
+
+namespace vv::console {
+
+// A caption at (x, y), bold when asked.
+QLabel* caption_at(const char* text, int x, int y, QWidget* parent, bool bold = false);
+// A grey box behind a group of controls; the owner gives it its place.
+QWidget* group_box(QWidget* parent);
+// The screen's banner picture at (x, y), when the picture exists.
+QLabel* banner_at(const std::string& picture, int x, int y, QWidget* parent);
+// A clickable picture (or, without the picture, a link-styled text) with a hint.
+QLabel* guide_link(const std::string& picture, const char* hint, QWidget* parent);
+
+} // namespace vv::console
