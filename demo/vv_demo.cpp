@@ -1,11 +1,13 @@
-// vv_demo ROOT: fills an installed root with demo content, written through
+// vv_demo ROOT [PROFILES]: fills an installed root with demo content, written through
 // the system's own stores: the company's name, logo and welcome text, twenty
 // employee profiles with photographs, skills and custom fields, a month of
 // events of every type, six resources with bookings (one of them booked right
 // now) and an online tree of folders, links and files. Content already there
-// is added to, never removed; run it on a fresh install.
+// is added to, never removed; run it on a fresh install. PROFILES (default
+// 20) asks for more profiles, for tests that page through search results.
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -54,7 +56,7 @@ struct Person {
     std::vector<std::string> skills;
 };
 
-void seed_directory() {
+void seed_directory(std::size_t count) {
     const std::vector<Person> people = {
         {"Amelia", "Hart", "Ms.", "Female", "Managing Director", "Leeds", "West Yorkshire", {"Management", "Negotiation"}},
         {"Bruno", "Castell", "Mr.", "Male", "Head of Engineering", "Leeds", "West Yorkshire", {"C++", "Electronics", "Management"}},
@@ -87,8 +89,11 @@ void seed_directory() {
     };
     for (const auto& note : skill_notes) directory::store_skill(files, note[0], note[1]);
     const char* desks[] = {"1A", "1B", "2A", "2B", "3C"};
-    for (std::size_t i = 0; i < people.size(); ++i) {
-        const Person& who = people[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        Person who = people[i % people.size()];
+        // Beyond the first twenty: the same people again, numbered.
+        const std::string numbered = std::string(who.first) + std::to_string(i / people.size() + 1);
+        if (i >= people.size()) who.first = numbered.c_str();
         directory::Profile p;
         p.first_name = who.first;
         p.last_name = who.last;
@@ -254,8 +259,9 @@ void seed_online() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vv_demo ROOT   (an installed root: cmake --install BUILD --prefix ROOT)\n");
+    const long profiles = argc == 3 ? std::atol(argv[2]) : 20;
+    if ((argc != 2 && argc != 3) || profiles < 1 || profiles > 500) {
+        std::fprintf(stderr, "usage: vv_demo ROOT [PROFILES]   (ROOT an installed root: cmake --install BUILD --prefix ROOT)\n");
         return 2;
     }
     if (chdir(argv[1]) != 0 || !std::filesystem::exists("Data")) {
@@ -266,7 +272,7 @@ int main(int argc, char** argv) {
         const DateTime now = DateTime::now();
         const DateTimeFields today = now.fields();
         seed_company();
-        seed_directory();
+        seed_directory(static_cast<std::size_t>(profiles));
         seed_schedule(today.year, today.month);
         seed_resources(today.year, today.month, now);
         seed_online();
