@@ -24,7 +24,7 @@ int run_console(int argc, char** argv) {
     font.setPointSize(8);
     QApplication::setFont(font);
 
-    qt::SingleInstance guard(qt::SingleInstance::name_for(QDir::currentPath()));
+    qt::SingleInstance guard(qt::SingleInstance::name_for(QStringLiteral("vuriruri-veltrane"), QDir::currentPath()));
     if (!guard.claim()) return 0; // the running console has been brought to the front
 
     std::unique_ptr<TForm2> splash;

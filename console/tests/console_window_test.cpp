@@ -247,8 +247,8 @@ private slots:
     }
 
     void a_second_instance_raises_the_first() {
-        const QString name = qt::SingleInstance::name_for(QString::fromStdString(root_->path()));
-        QVERIFY(name != qt::SingleInstance::name_for(QStringLiteral("/elsewhere")));
+        const QString name = qt::SingleInstance::name_for(QStringLiteral("console-test"), QString::fromStdString(root_->path()));
+        QVERIFY(name != qt::SingleInstance::name_for(QStringLiteral("console-test"), QStringLiteral("/elsewhere")));
         qt::SingleInstance first(name);
         QVERIFY(first.claim());
         int raised = 0;

@@ -9,9 +9,9 @@ namespace vv::qt {
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
 
-QString SingleInstance::name_for(const QString& install_root) {
-    const QByteArray hash = QCryptographicHash::hash(install_root.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("vuriruri-veltrane-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+QString SingleInstance::name_for(const QString& program, const QString& folder) {
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("%1-%2-%3").arg(program).arg(getuid()).arg(QString::fromLatin1(hash));
 }
 
 bool SingleInstance::claim() {

@@ -16,8 +16,8 @@ public:
     // True when this process is the first; false when another instance holds
     // the name (it has been asked to raise its window).
     bool claim();
-    // A name unique per user and install root.
-    static QString name_for(const QString& install_root);
+    // A name unique per program, user and folder (the program's install root).
+    static QString name_for(const QString& program, const QString& folder);
 
 signals:
     void raise_requested();
