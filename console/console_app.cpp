@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -18,6 +20,12 @@ namespace vv::console {
 int run_console(int argc, char** argv) {
     // Every path of the console is relative to its own folder.
     platform::change_to_program_folder();
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+        std::fputs("quorl_p1_v1: no display to open the console on; "
+                   "use --headless to run the web server without a window.\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vuriruri-Veltrane"));
     QFont font = QApplication::font();

@@ -142,6 +142,15 @@ TEST(ConsoleProgram, StartsTheServerWithRAndAPortInTheWindow) {
     EXPECT_NE(read_file(root.ini("server_stats.dat")).find("\r\n1\r\n"), std::string::npos);
 }
 
+TEST(ConsoleProgram, WithoutADisplayItPointsToHeadless) {
+    ConsoleRoot root;
+    auto env = root.env();
+    env.erase("QT_QPA_PLATFORM");
+    const ProcessResult r = run_process(root.program, {}, "/", env, "", 20);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
 TEST(ConsoleProgram, HeadlessModeServesWithoutAWindow) {
     ConsoleRoot root;
     const int port = free_port();
