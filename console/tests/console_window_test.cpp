@@ -39,6 +39,7 @@
 #include "console/status_bar.h"
 #include "console/tesmon_webcolorselect.h"
 #include "console/tesmon_webfontcombobox.h"
+#include "foundation/tesmon_standard_functions.h"
 #include "foundation/tesmon_standard_ini.h"
 #include "foundation/time_items.h"
 #include "platform/autostart.h"
@@ -352,6 +353,10 @@ private slots:
         Tserver_config* config = f->server_config();
         QCOMPARE(status->start_button()->text(), QStringLiteral("  Start Server  "));
         QCOMPARE(f->status_bar()->state_text(), QStringLiteral("Offline"));
+        QVERIFY(status->lines().first().startsWith(QStringLiteral("Files Sent : ")));
+        // The address to give to users: the computer's first address and the configured port.
+        QCOMPARE(status->connect_address(),
+                 QStringLiteral("http://%1:8080/index.html").arg(QString::fromStdString(local_address())));
         QVERIFY(config->port_edit()->isEnabled());
 
         QTest::mouseClick(status->start_button(), Qt::LeftButton);
