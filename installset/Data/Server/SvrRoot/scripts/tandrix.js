@@ -1,48 +1,6 @@
 // Page scripts of the company resources: the resource list, month
 // navigation of the bookings calendar, and the steps of the booking form.
 
-// Bytes written as %XX (and "+" for a space) back to text; the bytes are
-// Windows-1252, as the pages are.
-function vvDecode(text) {
-  var bytes = [];
-  for (var i = 0; i < text.length; i++) {
-    var c = text.charAt(i);
-    if (c == "%" && /^[0-9A-Fa-f]{2}$/.test(text.substr(i + 1, 2))) {
-      bytes.push(parseInt(text.substr(i + 1, 2), 16));
-      i += 2;
-    } else if (c == "+") {
-      bytes.push(32);
-    } else {
-      bytes.push(text.charCodeAt(i) & 255);
-    }
-  }
-  return new TextDecoder("windows-1252").decode(new Uint8Array(bytes));
-}
-
-function vvField(name) { return document.getElementsByName(name)[0]; }
-
-function vvSet(name, value) {
-  var field = vvField(name);
-  if (field) field.value = value;
-}
-
-// Sends `fields` to `action` as a form would.
-function vvPost(action, fields) {
-  var form = document.createElement("form");
-  form.method = "post";
-  form.action = action;
-  form.acceptCharset = "windows-1252";
-  for (var name in fields) {
-    var input = document.createElement("input");
-    input.type = "hidden";
-    input.name = name;
-    input.value = fields[name];
-    form.appendChild(input);
-  }
-  document.body.appendChild(form);
-  form.submit();
-}
-
 // Puts the values carried from the earlier steps into their fields.
 function vvRestoreFields() {
   var fields = document.querySelectorAll("[data-q]");
@@ -75,11 +33,6 @@ function vvBookResource() { vvPost("tandrix.exe?page=nrb1", { frm_resourceindex:
 
 // ---- the bookings calendar ----
 
-function vvShownMonth() {
-  var lists = document.getElementById("compcal").getElementsByTagName("select");
-  return { month: parseInt(lists[0].value, 10), year: parseInt(lists[1].value, 10) };
-}
-
 function vvShownResource() {
   var list = vvField("frm_resource_name");
   return list ? list.value : "";
@@ -89,21 +42,6 @@ function vvLoadMonth(month, year) {
   vvPost("tandrix.exe?page=bookings", { frm_resourceindex: vvShownResource(), frm_month: month, frm_year: year });
 }
 
-function loadMonthYear() {
-  var s = vvShownMonth();
-  vvLoadMonth(s.month, s.year);
-}
-
-function nextMonth() {
-  var s = vvShownMonth();
-  if (s.month == 12) vvLoadMonth(1, s.year + 1); else vvLoadMonth(s.month + 1, s.year);
-}
-
-function prevMonth() {
-  var s = vvShownMonth();
-  if (s.month == 1) vvLoadMonth(12, s.year - 1); else vvLoadMonth(s.month - 1, s.year);
-}
-
 function showBooking(i) {
   var s = vvShownMonth();
   vvPost("tandrix.exe?page=details",
@@ -111,9 +49,6 @@ function showBooking(i) {
 }
 
 // ---- booking a resource ----
-
-var vvMonths = ["January", "February", "March", "April", "May", "June", "July",
-                "August", "September", "October", "November", "December"];
 
 // The start ("frm_from") or end ("frm_to") carried in the form, or null
 // while part of it is missing. The hour fields hold the hour plus one.
@@ -183,49 +118,6 @@ function vvShowChoice() {
                          vvField(parts[i][0] + "dated").value + ", " + vvField(parts[i][0] + "datey").value +
                          " (pick a time)";
   }
-}
-
-// Called by the date pickers after a day is picked.
-function onCalChange(cal) {
-  var date = window[cal.id + "Date"], prefix = cal.id == "cal2" ? "frm_todate" : "frm_fromdate";
-  vvSet(prefix + "d", date.getDate());
-  vvSet(prefix + "m", date.getMonth());
-  vvSet(prefix + "y", date.getFullYear());
-  vvShowChoice();
-}
-
-// Called by the time lists after a time is picked.
-function onTSChange(list) {
-  var prefix = list.id == "ts2" ? "frm_totime" : "frm_fromtime";
-  vvSet(prefix + "h", window[list.id + "Hour"]);
-  vvSet(prefix + "m", window[list.id + "Min"]);
-  vvShowChoice();
-}
-
-// Starts the pickers on the days carried in the form (today when none) and
-// scrolls the time lists to nine o'clock.
-function vvStartPickers() {
-  var pickers = [["cal1", "frm_fromdate"], ["cal2", "frm_todate"]];
-  for (var i = 0; i < pickers.length; i++) {
-    var cal = document.getElementById(pickers[i][0]);
-    if (!cal) continue;
-    var d = vvField(pickers[i][1] + "d"), m = vvField(pickers[i][1] + "m"), y = vvField(pickers[i][1] + "y");
-    var date = new Date();
-    if (d.value !== "" && m.value !== "" && y.value !== "")
-      date = new Date(parseInt(y.value, 10), parseInt(m.value, 10), parseInt(d.value, 10));
-    window[cal.id + "Date"] = date;
-    var lists = cal.getElementsByTagName("select");
-    lists[0].selectedIndex = date.getMonth();
-    calSetYearList(lists[1], date.getFullYear());
-    setCalMonthYear(cal);
-    onCalChange(cal);
-  }
-  var times = ["ts1", "ts2"];
-  for (var j = 0; j < times.length; j++) {
-    var box = document.getElementById(times[j]), nine = document.getElementById(times[j] + "StartTag");
-    if (box && nine) box.scrollTop = nine.parentNode.parentNode.offsetTop;
-  }
-  vvShowChoice();
 }
 
 // The last step's link to the bookings calendar: the form carries the month

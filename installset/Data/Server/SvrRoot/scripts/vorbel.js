@@ -1,24 +1,6 @@
 // Page scripts of the company schedule: month navigation of the month view,
 // and the steps of the form that adds an event.
 
-// A field value as the server passes it on (every byte but letters and
-// digits written as %XX of its Windows-1252 code) back to text.
-function vvDecode(text) {
-  var bytes = [];
-  for (var i = 0; i < text.length; i++) {
-    var c = text.charAt(i);
-    if (c == "%" && i + 2 < text.length && /^[0-9A-Fa-f]{2}$/.test(text.substr(i + 1, 2))) {
-      bytes.push(parseInt(text.substr(i + 1, 2), 16));
-      i += 2;
-    } else if (c == "+") {
-      bytes.push(32);
-    } else {
-      bytes.push(text.charCodeAt(i) & 255);
-    }
-  }
-  return new TextDecoder("windows-1252").decode(new Uint8Array(bytes));
-}
-
 // Puts the values carried from the earlier steps into their fields.
 function vvRestoreFields() {
   var fields = document.querySelectorAll("[data-q]");
@@ -28,53 +10,9 @@ function vvRestoreFields() {
   }
 }
 
-function vvField(name) { return document.getElementsByName(name)[0]; }
-
-function vvSet(name, value) {
-  var field = vvField(name);
-  if (field) field.value = value;
-}
-
-// Sends `fields` to `action` as a form would.
-function vvPost(action, fields) {
-  var form = document.createElement("form");
-  form.method = "post";
-  form.action = action;
-  form.acceptCharset = "windows-1252";
-  for (var name in fields) {
-    var input = document.createElement("input");
-    input.type = "hidden";
-    input.name = name;
-    input.value = fields[name];
-    form.appendChild(input);
-  }
-  document.body.appendChild(form);
-  form.submit();
-}
-
 // ---- month view ----
 
-function vvShownMonth() {
-  var lists = document.getElementById("compcal").getElementsByTagName("select");
-  return { month: parseInt(lists[0].value, 10), year: parseInt(lists[1].value, 10) };
-}
-
 function vvLoadMonth(month, year) { vvPost("vorbel.exe", { frm_month: month, frm_year: year }); }
-
-function prevMonth() {
-  var s = vvShownMonth();
-  if (s.month == 1) vvLoadMonth(12, s.year - 1); else vvLoadMonth(s.month - 1, s.year);
-}
-
-function nextMonth() {
-  var s = vvShownMonth();
-  if (s.month == 12) vvLoadMonth(1, s.year + 1); else vvLoadMonth(s.month + 1, s.year);
-}
-
-function loadMonthYear() {
-  var s = vvShownMonth();
-  vvLoadMonth(s.month, s.year);
-}
 
 function showEvent(number) {
   var s = vvShownMonth();
@@ -93,9 +31,6 @@ function changeEventType() {
   var next = document.getElementById("vv-next");
   if (next) next.style.display = list ? "" : "none";
 }
-
-var vvMonths = ["January", "February", "March", "April", "May", "June", "July",
-                "August", "September", "October", "November", "December"];
 
 function vvTimeText(hourNumber, minutes) {
   if (hourNumber === undefined || hourNumber === "") return "";
@@ -117,50 +52,6 @@ function vvShowChoice() {
     if (hour) words += hour.value === "" ? " (pick a time)" : vvTimeText(hour.value, vvField(parts[i][0] + "timem").value);
     text.textContent = words;
   }
-}
-
-// Called by the date pickers after a day is picked.
-function onCalChange(cal) {
-  var date = window[cal.id + "Date"];
-  var prefix = cal.id == "cal2" ? "frm_todate" : "frm_fromdate";
-  vvSet(prefix + "d", date.getDate());
-  vvSet(prefix + "m", date.getMonth());
-  vvSet(prefix + "y", date.getFullYear());
-  vvShowChoice();
-}
-
-// Called by the time lists after a time is picked.
-function onTSChange(list) {
-  var prefix = list.id == "ts2" ? "frm_totime" : "frm_fromtime";
-  vvSet(prefix + "h", window[list.id + "Hour"]);
-  vvSet(prefix + "m", window[list.id + "Min"]);
-  vvShowChoice();
-}
-
-// Step 2: starts the pickers on the days carried in the form (today when
-// none), and scrolls the time lists to nine o'clock.
-function vvStartPickers() {
-  var pickers = [["cal1", "frm_fromdate"], ["cal2", "frm_todate"]];
-  for (var i = 0; i < pickers.length; i++) {
-    var cal = document.getElementById(pickers[i][0]);
-    if (!cal) continue;
-    var d = vvField(pickers[i][1] + "d"), m = vvField(pickers[i][1] + "m"), y = vvField(pickers[i][1] + "y");
-    var date = new Date();
-    if (d.value !== "" && m.value !== "" && y.value !== "")
-      date = new Date(parseInt(y.value, 10), parseInt(m.value, 10), parseInt(d.value, 10));
-    window[cal.id + "Date"] = date;
-    var lists = cal.getElementsByTagName("select");
-    lists[0].selectedIndex = date.getMonth();
-    calSetYearList(lists[1], date.getFullYear());
-    setCalMonthYear(cal);
-    onCalChange(cal);
-  }
-  var times = ["ts1", "ts2"];
-  for (var j = 0; j < times.length; j++) {
-    var box = document.getElementById(times[j]), nine = document.getElementById(times[j] + "StartTag");
-    if (box && nine) box.scrollTop = nine.parentNode.parentNode.offsetTop;
-  }
-  vvShowChoice();
 }
 
 // Step 2: the form goes on only with a start (and for timed events an end).
