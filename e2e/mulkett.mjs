@@ -6,12 +6,11 @@
 //
 //   node e2e/mulkett.mjs BUILD_DIR [SCREENSHOT_DIR]
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { copyFileSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { chromiumOptions, installRoot, putText, startHost } from "./cgi_site.mjs";
 
 const source = join(dirname(fileURLToPath(import.meta.url)), "..");
 const build = process.argv[2] ?? join(source, "build");
@@ -20,11 +19,7 @@ const shots = process.argv[3];
 // One 7,248-byte profile record.
 function record(p) {
   const r = Buffer.alloc(7248);
-  const text = (offset, width, value = "") => {
-    const bytes = Buffer.from(value, "latin1").subarray(0, width);
-    r[offset] = bytes.length;
-    bytes.copy(r, offset + 1);
-  };
+  const text = (offset, width, value = "") => putText(r, offset, width, value);
   text(0, 25, p.first);
   text(52, 50, p.last);
   text(123, 50, p.company);
@@ -40,10 +35,7 @@ function record(p) {
 }
 
 function makeRoot() {
-  const root = mkdtempSync(join(tmpdir(), "vv_mulkett_e2e_"));
-  cpSync(join(source, "installset"), root, { recursive: true });
-  cpSync(join(source, "installset-defaults"), root, { recursive: true });
-  copyFileSync(join(build, "webserver", "tests", "vv_headless_host"), join(root, "quorl_p1_v1"));
+  const root = installRoot("vv_mulkett_e2e_");
   copyFileSync(join(build, "directory", "mulkett.exe"), join(root, "Data", "Server", "SvrRoot", "cgi-bin", "mulkett.exe"));
   const people = [];
   for (let i = 1; i <= 35; i++)
@@ -56,25 +48,9 @@ function makeRoot() {
   return root;
 }
 
-function startServer(root) {
-  const child = spawn(join(root, "quorl_p1_v1"), ["--headless", "/r", "0", "127.0.0.1"], { cwd: root });
-  return new Promise((resolve, reject) => {
-    let err = "";
-    const timer = setTimeout(() => reject(new Error("server did not start: " + err)), 10000);
-    child.stderr.on("data", (d) => {
-      err += d;
-      const m = /Online \(port (\d+)\)/.exec(err);
-      if (m) {
-        clearTimeout(timer);
-        resolve({ child, base: `http://127.0.0.1:${m[1]}` });
-      }
-    });
-  });
-}
-
 const root = makeRoot();
-const { child, base } = await startServer(root);
-const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox", "--disable-gpu"] });
+const { child, base } = await startHost(root, join(build, "webserver", "tests", "vv_headless_host"));
+const browser = await chromium.launch(chromiumOptions);
 let failed = false;
 try {
   const page = await browser.newPage({ viewport: { width: 1000, height: 800 } });

@@ -3,25 +3,18 @@
 // original name. Usage: node online_saphine.mjs <path to saphine.exe>
 // (SCREENSHOT=<file.png> keeps a picture of the page showing a file).
 import { chromium } from "playwright-core";
-import { spawn } from "node:child_process";
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
-import { tmpdir } from "node:os";
-import { dirname, join, normalize } from "node:path";
-import { fileURLToPath } from "node:url";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import assert from "node:assert/strict";
+import { chromiumOptions, startSite } from "./cgi_site.mjs";
 
 const exe = process.argv[2];
 if (!exe) throw new Error("usage: node online_saphine.mjs <saphine.exe>");
-const source = join(dirname(fileURLToPath(import.meta.url)), "..");
 
-// An install root with the installation set, the program and a tree file.
-const root = mkdtempSync(join(tmpdir(), "vv_e2e_online_"));
-cpSync(join(source, "installset"), root, { recursive: true });
-cpSync(join(source, "installset-defaults"), root, { recursive: true });
-const webRoot = join(root, "Data", "Server", "SvrRoot");
-const cgiBin = join(webRoot, "cgi-bin");
-cpSync(exe, join(cgiBin, "saphine.exe"));
+// An install root with the installation set and the program, served over
+// loopback, and a tree file.
+const site = await startSite([exe], "vv_e2e_online_");
+const { root, base } = site;
 
 const A = "\xa1";
 const f = (k, v) => A + k + A + v;
@@ -44,50 +37,7 @@ mkdirSync(join(root, "Data", "Online", "OnlineFiles"), { recursive: true });
 const stored = Buffer.from("budget\x00\x01\x02bytes", "latin1");
 writeFileSync(join(root, "Data", "Online", "OnlineFiles", "File0.xls"), stored);
 
-// A small web server: files of the web root, and saphine.exe as a CGI program.
-function runCgi(req, body, res) {
-  const url = new URL(req.url, "http://localhost");
-  const env = { PATH: process.env.PATH, GATEWAY_INTERFACE: "CGI/1.1", REQUEST_METHOD: req.method,
-                QUERY_STRING: url.search.slice(1) };
-  if (body.length) env.CONTENT_LENGTH = String(body.length);
-  const child = spawn(join(cgiBin, "saphine.exe"), [], { cwd: cgiBin, env });
-  const out = [];
-  child.stdout.on("data", (d) => out.push(d));
-  child.stdin.on("error", () => {}); // the program need not read a body
-  child.stdin.end(body);
-  child.on("close", () => {
-    const all = Buffer.concat(out);
-    const split = all.indexOf("\r\n\r\n");
-    const headers = {};
-    for (const line of all.subarray(0, split).toString("latin1").split("\r\n")) {
-      const colon = line.indexOf(":");
-      headers[line.slice(0, colon)] = line.slice(colon + 1).trim();
-    }
-    res.writeHead(200, headers);
-    res.end(all.subarray(split + 4));
-  });
-}
-const server = createServer((req, res) => {
-  const chunks = [];
-  req.on("data", (d) => chunks.push(d));
-  req.on("end", () => {
-    const path = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
-    if (path === "/cgi-bin/saphine.exe") return runCgi(req, Buffer.concat(chunks), res);
-    try {
-      res.end(readFileSync(join(webRoot, normalize(path).replace(/^(\.\.[/\\])+/, ""))));
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-const base = `http://127.0.0.1:${server.address().port}`;
-
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-         "--disable-sync", "--no-first-run"],
-});
+const browser = await chromium.launch(chromiumOptions);
 try {
   const context = await browser.newContext({ acceptDownloads: true });
   await context.route("http://www.example.com/**", (route) => route.fulfill({ body: "example" }));
@@ -139,6 +89,5 @@ try {
   console.log("online page: all checks passed");
 } finally {
   await browser.close();
-  server.close();
-  rmSync(root, { recursive: true, force: true });
+  site.close();
 }

@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import assert from "node:assert/strict";
-import { chromiumOptions, startSite } from "./cgi_site.mjs";
+import { chromiumOptions, days, daysOf, putText, startSite, timeItems } from "./cgi_site.mjs";
 
 const [exe, shots] = process.argv.slice(2);
 if (!exe) throw new Error("usage: node resources_tandrix.mjs <tandrix.exe> [screenshot folder]");
@@ -17,43 +17,11 @@ if (!exe) throw new Error("usage: node resources_tandrix.mjs <tandrix.exe> [scre
 
 function record(type, name, webPicture, description) {
   const r = Buffer.alloc(1309);
-  const put = (offset, capacity, text) => {
-    const bytes = Buffer.from(text, "latin1").subarray(0, capacity);
-    r[offset] = bytes.length;
-    bytes.copy(r, offset + 1);
-  };
-  put(0, 100, type);
-  put(101, 100, name);
-  put(353, 200, webPicture);
-  put(554, 250, description);
+  putText(r, 0, 100, type);
+  putText(r, 101, 100, name);
+  putText(r, 353, 200, webPicture);
+  putText(r, 554, 250, description);
   return r;
-}
-
-const EPOCH = Date.UTC(1899, 11, 30);
-const days = (y, m, d, h, mi) => (Date.UTC(y, m - 1, d, h, mi) - EPOCH) / 86400000;
-
-function timeItems(items) {
-  const parts = [];
-  const head = Buffer.alloc(8);
-  head.writeInt32LE(110, 0);
-  head.writeInt32LE(items.length, 4);
-  parts.push(head);
-  for (const { text, start, end } of items) {
-    const t = Buffer.from(text, "latin1");
-    const a = Buffer.alloc(8);
-    a.writeInt32LE(110, 0);
-    a.writeUInt32LE(t.length, 4);
-    const b = Buffer.alloc(8 + 8 + 4 + 4 + 1 + 4 + 1 + 1 + 4 + 1 + 4 + 4);
-    let o = 0;
-    o = b.writeDoubleLE(start, o);
-    o = b.writeDoubleLE(end, o);
-    o = b.writeUInt32LE(0x80000005, o);
-    o = b.writeInt32LE(-1, o);
-    o = b.writeUInt8(0, o);
-    o = b.writeUInt32LE(0x8000000f, o);
-    parts.push(a, t, b);
-  }
-  return Buffer.concat(parts);
 }
 
 const bookingText = (name, notes) => `\xa1type\xa1resource1\xa1name\xa1${name}\xa1notes\xa1${notes}`;
@@ -73,7 +41,7 @@ writeFileSync(join(data, "DataBase", "ResourceMaster.dat"), Buffer.concat([
 const now = new Date();
 const next = new Date(now.getFullYear(), now.getMonth() + 1, 15);
 const ny = next.getFullYear(), nm = next.getMonth() + 1;
-const nowDays = (now.getTime() - now.getTimezoneOffset() * 60000 - EPOCH) / 86400000;
+const nowDays = daysOf(now);
 const monthly = join(data, "MonthlyData");
 writeFileSync(join(monthly, `rRoom 1_y${now.getFullYear()}_m${now.getMonth() + 1}`),
               timeItems([{ text: bookingText("Ann", "now"), start: nowDays - 1 / 24, end: nowDays + 1 / 24 }]));

@@ -7,7 +7,7 @@ import { chromium } from "playwright-core";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import assert from "node:assert/strict";
-import { chromiumOptions, startSite } from "./cgi_site.mjs";
+import { chromiumOptions, days, startSite, timeItems } from "./cgi_site.mjs";
 
 const exe = process.argv[2];
 const shots = process.argv[3];
@@ -15,33 +15,7 @@ if (!exe) throw new Error("usage: node schedule_vorbel.mjs <vorbel.exe> [screens
 
 // ---- month files ----
 
-const EPOCH = Date.UTC(1899, 11, 30);
-const days = (y, m, d, h = 0, mi = 0) => (Date.UTC(y, m - 1, d, h, mi) - EPOCH) / 86400000;
 const tagged = (fields) => fields.map(([k, v]) => `\xa1${k}\xa1${v}`).join("");
-
-function timeItems(items) {
-  const parts = [];
-  const head = Buffer.alloc(8);
-  head.writeInt32LE(110, 0);
-  head.writeInt32LE(items.length, 4);
-  parts.push(head);
-  for (const { text, start, end, kind } of items) {
-    const t = Buffer.from(text, "latin1");
-    const a = Buffer.alloc(8);
-    a.writeInt32LE(110, 0);
-    a.writeUInt32LE(t.length, 4);
-    const b = Buffer.alloc(8 + 8 + 4 + 4 + 1 + 4 + 1 + 1 + 4 + 1 + 4 + 4);
-    let o = 0;
-    o = b.writeDoubleLE(start, o);
-    o = b.writeDoubleLE(end, o);
-    o = b.writeUInt32LE(0x80000005, o);
-    o = b.writeInt32LE(-1, o);
-    o = b.writeUInt8(kind, o);
-    o = b.writeUInt32LE(0x8000000f, o);
-    parts.push(a, t, b);
-  }
-  return Buffer.concat(parts);
-}
 
 const now = new Date();
 const Y = now.getFullYear(), M = now.getMonth() + 1;
