@@ -10,21 +10,14 @@ minimum and median wall time of each. Run by hand:
 """
 import os
 import shutil
-import statistics
 import struct
-import subprocess
 import sys
-import tempfile
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import cgi_bench  # noqa: E402
+from cgi_bench import put_text  # noqa: E402
 
 RECORD = 7248
-SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-
-def put_text(record, offset, width, text):
-    data = text.encode("cp1252")[:width]
-    record[offset] = len(data)
-    record[offset + 1:offset + 1 + len(data)] = data
 
 
 def profile(i):
@@ -47,25 +40,18 @@ def profile(i):
 
 
 def run(cgi_bin, query, body):
-    env = {"PATH": os.environ.get("PATH", ""), "QUERY_STRING": query, "REQUEST_METHOD": "POST",
-           "CONTENT_LENGTH": str(len(body))}
-    start = time.perf_counter()
-    out = subprocess.run([os.path.join(cgi_bin, "mulkett.exe")], cwd=cgi_bin, env=env, input=body.encode(),
-                         stdout=subprocess.PIPE, check=True).stdout
-    return time.perf_counter() - start, out
+    return cgi_bench.run(cgi_bin, "mulkett.exe", query, body)
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE, "build")
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(cgi_bench.SOURCE, "build")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 30
-    with tempfile.TemporaryDirectory() as root:
-        cgi_bin = os.path.join(root, "Data", "Server", "SvrRoot", "cgi-bin")
-        shutil.copytree(os.path.join(SOURCE, "installset", "Data", "Server", "SvrRoot", "cgi-bin"), cgi_bin)
+    root = cgi_bench.install_root("vv_bench_mulkett_")
+    try:
+        cgi_bin = cgi_bench.cgi_bin(root)
         shutil.copy(os.path.join(build, "directory", "mulkett.exe"), cgi_bin)
-        ini = os.path.join(root, "Data", "ProgData", "Configuration", "INI")
-        shutil.copytree(os.path.join(SOURCE, "installset-defaults", "Data", "ProgData", "Configuration", "INI"), ini)
         db = os.path.join(root, "Data", "Profiles", "DataBase")
-        os.makedirs(db)
+        os.makedirs(db, exist_ok=True)
         with open(os.path.join(db, "MasterUser.dat"), "wb") as f:
             for i in range(10000):
                 f.write(profile(i))
@@ -77,13 +63,16 @@ def main():
         ]
         for name, query, body, expected in cases:
             run(cgi_bin, query, body)  # warm the page cache
-            times = []
-            for _ in range(runs):
+
+            def checked_run():
                 seconds, out = run(cgi_bin, query, body)
                 if expected not in out:
                     sys.exit("%s: unexpected page" % name)
-                times.append(seconds * 1000)
-            print("%-16s min %6.1f ms   median %6.1f ms   (%d runs)" % (name, min(times), statistics.median(times), runs))
+                return seconds
+            low, mid = cgi_bench.timed(runs, checked_run)
+            print("%-16s min %6.1f ms   median %6.1f ms   (%d runs)" % (name, low, mid, runs))
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -11,8 +11,10 @@ import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import cgi_bench  # noqa: E402
 
 A = b"\xa1"
 
@@ -57,12 +59,9 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     exe = os.path.abspath(sys.argv[1])
-    src = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-    root = tempfile.mkdtemp(prefix="vv_bench_online_")
+    root = cgi_bench.install_root("vv_bench_online_")
     try:
-        for part in ("installset", "installset-defaults"):
-            shutil.copytree(os.path.join(src, part), root, dirs_exist_ok=True)
-        cgi = os.path.join(root, "Data", "Server", "SvrRoot", "cgi-bin")
+        cgi = cgi_bench.cgi_bin(root)
         shutil.copy(exe, cgi)
         os.makedirs(os.path.join(root, "Data", "Online", "OnlineFiles"), exist_ok=True)
         with open(os.path.join(root, "Data", "Online", "StructureData", "tv2.dat"), "wb") as f:

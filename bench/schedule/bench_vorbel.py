@@ -13,30 +13,15 @@ that does nothing) for comparison. Run by hand:
 import datetime
 import os
 import shutil
-import statistics
-import struct
-import subprocess
 import sys
-import tempfile
-import time
 
-SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-EPOCH = datetime.datetime(1899, 12, 30)
-
-
-def days(moment):
-    delta = moment - EPOCH
-    return delta.days + delta.seconds / 86400.0
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import cgi_bench  # noqa: E402
+from cgi_bench import time_item as item, time_item_file  # noqa: E402
 
 
 def tagged(fields):
     return "".join("\xa1%s\xa1%s" % pair for pair in fields)
-
-
-def item(text, start, end, kind):
-    data = text.encode("cp1252")
-    return (struct.pack("<iI", 110, len(data)) + data + struct.pack("<ddIiBIBBiBIi", days(start), days(end),
-            0x80000005, -1, kind, 0x8000000F, 0, 0, 0, 0, 0, 0))
 
 
 def event(i):
@@ -55,17 +40,7 @@ def event(i):
 
 
 def run(cgi_bin, query, body):
-    env = {"PATH": os.environ.get("PATH", ""), "QUERY_STRING": query, "REQUEST_METHOD": "POST",
-           "CONTENT_LENGTH": str(len(body))}
-    start = time.perf_counter()
-    out = subprocess.run([os.path.join(cgi_bin, "vorbel.exe")], cwd=cgi_bin, env=env, input=body.encode(),
-                         stdout=subprocess.PIPE, check=True).stdout
-    return time.perf_counter() - start, out
-
-
-def timed(runs, action):
-    times = [action() * 1000 for _ in range(runs)]
-    return min(times), statistics.median(times)
+    return cgi_bench.run(cgi_bin, "vorbel.exe", query, body)
 
 
 def main():
@@ -73,16 +48,14 @@ def main():
         sys.exit(__doc__)
     build = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 200
-    root = tempfile.mkdtemp(prefix="vv_bench_vorbel_")
+    root = cgi_bench.install_root("vv_bench_vorbel_")
     try:
-        for part in ("installset", "installset-defaults"):
-            shutil.copytree(os.path.join(SOURCE, part), root, dirs_exist_ok=True)
-        cgi_bin = os.path.join(root, "Data", "Server", "SvrRoot", "cgi-bin")
+        cgi_bin = cgi_bench.cgi_bin(root)
         shutil.copy(os.path.join(build, "schedule", "vorbel.exe"), cgi_bin)
         months = os.path.join(root, "Data", "Schedule", "MonthlyData")
         os.makedirs(months, exist_ok=True)
         with open(os.path.join(months, "Sch_y2003_m3"), "wb") as f:
-            f.write(struct.pack("<ii", 110, 300) + b"".join(event(i) for i in range(300)))
+            f.write(time_item_file([event(i) for i in range(300)]))
 
         cases = [
             ("month view, 300 events (March 2003)", "", "frm_month=3&frm_year=2003", b"showEvent(299)"),
@@ -93,14 +66,10 @@ def main():
             _, out = run(cgi_bin, query, body)
             assert out.startswith(b"Content-Type: text/html\r\n\r\n") and out.endswith(b"</html>\r\n"), name
             assert marker in out, name
-            low, mid = timed(runs, lambda: run(cgi_bin, query, body)[0])
+            low, mid = cgi_bench.timed(runs, lambda: run(cgi_bin, query, body)[0])
             print("%-45s min %6.2f ms  median %6.2f ms  (%d KB page)" % (name, low, mid, len(out) // 1024))
 
-        def true():
-            start = time.perf_counter()
-            subprocess.run(["/bin/true"], check=True)
-            return time.perf_counter() - start
-        low, mid = timed(runs, true)
+        low, mid = cgi_bench.timed(runs, cgi_bench.true_run)
         print("%-45s min %6.2f ms  median %6.2f ms" % ("/bin/true, for comparison", low, mid))
     finally:
         shutil.rmtree(root, ignore_errors=True)
