@@ -14,4 +14,4 @@ mkdir -p "$root/Data/Server/SvrRoot/cgi-bin"
 find "$build" -name homepage.exe -type f -exec cp {} "$root/Data/Server/SvrRoot/cgi-bin/" \; -quit
 mkdir -p "$here/docs"
 (cd "$root" && XDG_CONFIG_HOME="$root/xdg" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$build/console/console_screenshots" "$here/docs")
+    xvfb-run -a -s "-screen 0 1280x800x24" "$build/console/console_screenshots" "${VV_SHOTS:-$here/docs}")
