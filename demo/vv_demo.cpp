@@ -88,6 +88,10 @@ void seed_directory(std::size_t count) {
         {"Mathematics", "Numerical methods"},
     };
     for (const auto& note : skill_notes) directory::store_skill(files, note[0], note[1]);
+    // The custom fields are shown on the site once switched on, as the
+    // console's directory settings do.
+    select_settings_file(platform::native_path(files.config));
+    for (const char* field : {"Desk", "Team", "First Aider"}) write_setting(field, "TRUE");
     const char* desks[] = {"1A", "1B", "2A", "2B", "3C"};
     for (std::size_t i = 0; i < count; ++i) {
         Person who = people[i % people.size()];
@@ -220,7 +224,7 @@ void seed_online() {
         return tree.add_child(parent, online::folder_text(name, false));
     };
     auto link = [&](std::size_t parent, const char* name, const char* url, const char* notes) {
-        tree.add_child(parent, online::link_text(name, url, "Defaultlink.bmp", "Defaultlink.gif", online::encode_notes(notes)));
+        tree.add_child(parent, online::link_text(name, url, "Defaultlink.bmp", "Defaultlink.gif", notes));
     };
     int icons = 0;
     auto file = [&](std::size_t parent, const char* name, const char* original, const std::string& bytes,
@@ -229,8 +233,8 @@ void seed_online() {
         write_bytes(stored, bytes);
         const std::string gif = "online" + std::to_string(icons) + ".GIF";
         demo::write_file_icon(platform::native_path("Data\\Server\\SvrRoot\\Images\\Online\\icon_" + gif), icons++);
-        tree.add_child(parent, online::file_text(name, stored, gif, original, "", online::size_text(static_cast<std::int64_t>(bytes.size())),
-                                                 online::encode_notes(notes)));
+        tree.add_child(parent, online::file_text(name, stored, gif, original, "",
+                                                 online::size_text(static_cast<std::int64_t>(bytes.size())), notes));
     };
     std::string handbook;
     for (int i = 1; i <= 40; ++i)
