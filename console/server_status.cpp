@@ -53,7 +53,13 @@ Tserver_status::Tserver_status(QWidget* parent) : QWidget(parent) {
 Tserver_status::~Tserver_status() { save_counter(); }
 
 QString Tserver_status::port_text() const {
+    if (state_ == ServerState::Online && listening_port_ != 0) return QString::number(listening_port_);
     return QString::number(int_from_text(read_setting_of(kConfig, "Port")));
+}
+
+void Tserver_status::set_listening_port(std::uint16_t port) {
+    listening_port_ = port;
+    update();
 }
 
 QString Tserver_status::connect_address() const {

@@ -23,6 +23,9 @@ public:
     void set_state(ServerState state);
     ServerState state() const { return state_; }
     void set_transferring(bool on);
+    // The port the running server really listens on (0: not known), shown
+    // instead of the configured one when a command line chose another.
+    void set_listening_port(std::uint16_t port);
     void add_connection();
     void refresh_figures();
     void save_counter();
@@ -47,6 +50,7 @@ private:
 
     ServerState state_ = ServerState::Offline;
     bool transferring_ = false;
+    std::uint16_t listening_port_ = 0;
     std::int64_t counter_ = 0;
     ContentFigures figures_;
     QString host_name_, address_;

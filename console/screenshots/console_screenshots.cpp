@@ -3,6 +3,7 @@
 //   console_screenshots OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -52,7 +53,11 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
     CommandLine cl;
-    cl.options.port_override = 0;
+    {
+        // The installed port when it is free, so the pictures show what users see.
+        QTcpServer probe;
+        cl.options.port_override = probe.listen(QHostAddress::LocalHost, 8080) ? 8080 : 0;
+    }
     cl.options.address = htonl(0x7F000001);
     TForm1 f(cl);
     f.resize(1000, 600);

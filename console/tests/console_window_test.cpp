@@ -375,6 +375,10 @@ private slots:
         // A browser's request reaches the counter and the access log.
         const std::uint16_t port = f->server_link()->listening_port();
         QVERIFY(port != 0);
+        // The command line chose the port: the screen shows the one really used.
+        QVERIFY(status->lines().contains(QStringLiteral("Server Port : %1").arg(port)));
+        QCOMPARE(status->connect_address(),
+                 QStringLiteral("http://%1:%2/index.html").arg(QString::fromStdString(local_address())).arg(port));
         const std::int64_t before = status->counter();
         QVERIFY(http_get(port, "/index.html").startsWith("HTTP/1.0 200"));
         QTRY_COMPARE(status->counter(), before + 1);
