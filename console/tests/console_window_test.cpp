@@ -526,6 +526,31 @@ private slots:
         }
     }
 
+    void text_crosses_between_cp1252_and_qt() {
+        const std::string bytes = "A\x80\x81\x8A\x9F\xA0\xE9\xFF";
+        const QString text = qt::to_qstring(bytes);
+        QCOMPARE(text, QString::fromUtf16(u"A\u20AC\u0081\u0160\u0178\u00A0\u00E9\u00FF"));
+        QCOMPARE(qt::from_qstring(text), bytes);
+        QCOMPARE(qt::from_qstring(QString::fromUtf16(u"x\u4E2Dy")), std::string("x?y"));
+    }
+
+    void welcome_message_decoding_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("plus and hex") << QByteArray("a+b%0D%0Ac") << QByteArray("a b\r\nc");
+        QTest::newRow("double percent") << QByteArray("100%%") << QByteArray("100%");
+        QTest::newRow("cut escape kept") << QByteArray("x%4") << QByteArray("x%4");
+        QTest::newRow("not hex kept") << QByteArray("%zz") << QByteArray("%zz");
+        QTest::newRow("lower-case hex") << QByteArray("%e9") << QByteArray("\xE9");
+    }
+
+    void welcome_message_decoding() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, text);
+        QCOMPARE(decode_welcome_message(stored.toStdString()), text.toStdString());
+        QCOMPARE(decode_welcome_message(encode_welcome_message(text.toStdString())), text.toStdString());
+    }
+
     // ---- The settings screen ----
 
     void settings_screen_writes_every_key() {
