@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/tesmon_standard_functions.h"
+#include "platform/ascii.h"
 
 namespace vv::cgi {
 
@@ -31,13 +32,6 @@ void write_all(std::string_view bytes) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 } // namespace
@@ -91,8 +85,8 @@ std::string form_field(std::string_view name, std::string_view text) {
         } else if (c == '%' && i + 1 < value.size() && value[i + 1] == '%') {
             out += '%';
             ++i;
-        } else if (c == '%' && i + 2 < value.size() && hex_digit(value[i + 1]) >= 0 && hex_digit(value[i + 2]) >= 0) {
-            out += static_cast<char>(hex_digit(value[i + 1]) * 16 + hex_digit(value[i + 2]));
+        } else if (c == '%' && i + 2 < value.size() && platform::hex_digit_value(value[i + 1]) >= 0 && platform::hex_digit_value(value[i + 2]) >= 0) {
+            out += static_cast<char>(platform::hex_digit_value(value[i + 1]) * 16 + platform::hex_digit_value(value[i + 2]));
             i += 2;
         } else {
             out += c; // a "%" without two hexadecimal digits stays as it is

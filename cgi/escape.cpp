@@ -1,5 +1,7 @@
 #include "cgi/escape.h"
 
+#include "platform/ascii.h"
+
 namespace vv::cgi {
 
 std::string html_escape(std::string_view text) {
@@ -19,7 +21,6 @@ std::string html_escape(std::string_view text) {
 }
 
 std::string js_string_escape(std::string_view text) {
-    static const char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() + text.size() / 4);
     for (char ch : text) {
@@ -34,8 +35,7 @@ std::string js_string_escape(std::string_view text) {
         default:
             if (c < 0x20 || c == 0x7F || ch == '<' || ch == '>' || ch == '&') {
                 out += "\\x";
-                out += hex[c >> 4];
-                out += hex[c & 15];
+                platform::append_hex(out, c);
             } else {
                 out += ch;
             }

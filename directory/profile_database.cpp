@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "foundation/tesmon_standard_functions.h"
+#include "platform/ascii.h"
 #include "platform/file_lock.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
@@ -79,14 +80,8 @@ Phone get_phone(RecordView view, std::size_t block) {
 }
 
 // Lowers A to Z only (cp1252 letters above 127 stay).
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using platform::lower_ascii;
+std::string lowered(std::string_view text) { return platform::lowered_ascii(text); }
 
 // Whether `field`, lowered, contains the already lowered `filter`.
 bool contains_lowered(std::string_view field, std::string_view lowered_filter) {

@@ -6,20 +6,14 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/ascii.h"
 #include "platform/paths.h"
 
 namespace vv {
 
 namespace {
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using platform::equal_ignoring_case;
 
 // The platform's integer reading: leading blanks, an optional sign, then
 // decimal digits, or "$" / "0x" and hexadecimal digits (up to 32 bits, taken
@@ -40,7 +34,7 @@ bool parse_integer(std::string_view text, std::int32_t& result) {
     if (i >= text.size()) return false;
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
-        const int d = hex ? hex_digit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        const int d = hex ? platform::hex_digit_value(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (d < 0) return false;
         value = value * (hex ? 16 : 10) + d;
         if (value > (hex ? 0xFFFFFFFFLL : 2147483648LL)) return false;
@@ -68,13 +62,6 @@ constexpr NamedColour kColourNames[] = {
     {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},    {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
     {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},   {"clWhite", 0xFFFFFF},
 };
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
-    return true;
-}
 
 std::string two_digits(int n) {
     char buffer[8];
@@ -208,18 +195,41 @@ std::string tagged_field(std::string_view key, std::string_view value) {
 
 // ---- Web texts
 
+namespace {
+
+bool ascii_letter_or_digit(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
 std::string url_encode_field(std::string_view text) {
-    static const char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+        if (ascii_letter_or_digit(c)) {
             out += ch;
         } else {
             out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            platform::append_hex(out, c);
+        }
+    }
+    return out;
+}
+
+std::string url_encode_plus(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (ascii_letter_or_digit(c) || std::string_view("!$'()*-.@_").find(ch) != std::string_view::npos) {
+            out += ch;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            platform::append_hex(out, c, true);
         }
     }
     return out;

@@ -40,6 +40,9 @@ std::string tagged_field(std::string_view key, std::string_view value); // 0xA1 
 
 // Web texts
 std::string url_encode_field(std::string_view text);
+// The plus form: letters, digits and ! $ ' ( ) * - . @ _ stay, a space
+// becomes "+", every other byte "%" and two lower-case hexadecimal digits.
+std::string url_encode_plus(std::string_view text);
 std::string ensure_http(std::string_view text);
 std::string spaces_to_hashes(std::string_view text);
 

@@ -4,11 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/paths.h"
 
 namespace vv {
 
 namespace {
+
+using platform::equal_ignoring_case;
 
 struct SettingsStore {
     std::string current;                // path as the caller gave it
@@ -22,15 +25,6 @@ SettingsStore& store() {
 }
 
 std::string key_line(const std::string& name) { return "\xA1<" + name + ">\xA1"; }
-
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
-    return true;
-}
 
 // Splits file text into lines; CR LF, LF and a lone CR all end a line, and a
 // line end after the last line does not start another one.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/tesmon_standard_functions.h"
+#include "platform/ascii.h"
 #include "platform/paths.h"
 
 namespace vv::online {
@@ -221,35 +222,8 @@ std::string size_text(std::int64_t bytes) {
 }
 
 std::string encode_notes(std::string_view plain) {
-    static const char *hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(plain.size());
-    for (char ch : plain) {
-        auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || std::string_view("!$'()*-.@_").find(ch) != std::string_view::npos) {
-            out += ch;
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return url_encode_plus(plain);
 }
-
-namespace {
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-} // namespace
 
 std::string decode_notes(std::string_view encoded) {
     std::string out;
@@ -261,9 +235,10 @@ std::string decode_notes(std::string_view encoded) {
         } else if (c == '%' && i + 1 < encoded.size() && encoded[i + 1] == '%') {
             out += '%';
             ++i;
-        } else if (c == '%' && i + 2 < encoded.size() && hex_digit(encoded[i + 1]) >= 0 &&
-                   hex_digit(encoded[i + 2]) >= 0) {
-            out += static_cast<char>(hex_digit(encoded[i + 1]) * 16 + hex_digit(encoded[i + 2]));
+        } else if (c == '%' && i + 2 < encoded.size() && platform::hex_digit_value(encoded[i + 1]) >= 0 &&
+                   platform::hex_digit_value(encoded[i + 2]) >= 0) {
+            out += static_cast<char>(platform::hex_digit_value(encoded[i + 1]) * 16 +
+                                     platform::hex_digit_value(encoded[i + 2]));
             i += 2;
         } else {
             out += c;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/ascii.h"
 #include "platform/io_error.h"
 
 namespace vv::platform {
@@ -16,15 +17,6 @@ namespace vv::platform {
 namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
-    return true;
-}
 
 std::vector<std::string_view> split_components(std::string_view path) {
     std::vector<std::string_view> parts;
@@ -133,15 +125,13 @@ std::string native_path(std::string_view system_path) {
 std::string component(std::string_view name) {
     if (name == ".") return "%2E";
     if (name == "..") return "%2E%2E";
-    static const char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(name.size());
     for (char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '/' || c == '\\' || c == '%' || c < 0x20 || c == 0x7F) {
             out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            append_hex(out, c);
         } else {
             out += ch;
         }
@@ -150,17 +140,11 @@ std::string component(std::string_view name) {
 }
 
 std::string decode_component(std::string_view encoded) {
-    auto hex_value = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
     std::string out;
     out.reserve(encoded.size());
     for (std::size_t i = 0; i < encoded.size(); ++i) {
         if (encoded[i] == '%' && i + 2 < encoded.size()) {
-            const int hi = hex_value(encoded[i + 1]), lo = hex_value(encoded[i + 2]);
+            const int hi = hex_digit_value(encoded[i + 1]), lo = hex_digit_value(encoded[i + 2]);
             if (hi >= 0 && lo >= 0) {
                 out += static_cast<char>(hi * 16 + lo);
                 i += 2;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/tesmon_standard_functions.h"
+#include "platform/ascii.h"
 #include "platform/file_lock.h"
 #include "platform/paths.h"
 
@@ -42,13 +43,6 @@ std::string read_list_creating(const std::string& path) {
     std::string bytes;
     if (!platform::read_file_if_exists(path, bytes)) platform::write_file_atomic(path, "");
     return bytes;
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
 }
 
 // Reads the whole decimal number `text` (digits only) into `value`.
@@ -174,7 +168,7 @@ std::vector<BookingFile> ResourceStore::booking_files(const std::string& name) c
     const std::string prefix = "r" + platform::component(name) + "_y";
     std::vector<BookingFile> files;
     for (const auto& entry : platform::list_folder(booking_folder())) {
-        if (entry.size() <= prefix.size() || !ascii_iequal(std::string_view(entry).substr(0, prefix.size()), prefix))
+        if (entry.size() <= prefix.size() || !platform::equal_ignoring_case(std::string_view(entry).substr(0, prefix.size()), prefix))
             continue;
         const std::string_view rest = std::string_view(entry).substr(prefix.size());
         const auto m = rest.find("_m");

@@ -13,30 +13,6 @@ namespace vv::tandrix {
 
 namespace {
 
-// URL encoding in the plus form, for the descriptions handed to the page's
-// script: letters, digits and ! $ ' ( ) * - . @ _ stay, a space becomes
-// "+", every other byte "%" and two lower-case hex digits.
-std::string url_encode_plus(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          std::string_view("!$'()*-.@_").find(ch) != std::string_view::npos;
-        if (kept) {
-            out += ch;
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 // The web picture's link: the stored path without its web-root part.
 std::string picture_link(std::string path) {
     static constexpr std::string_view kWebRoot = "Data\\Server\\SvrRoot\\";

@@ -7,6 +7,7 @@
 #include "cgi/company_widgets.h"
 #include "cgi/escape.h"
 #include "foundation/tesmon_standard_functions.h"
+#include "platform/ascii.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
 #include "schedule/schedule_data.h"
@@ -37,15 +38,8 @@ std::string picture(const std::string &name) {
     return "<img border=0 src=\"../Images/System/" + name + "\">";
 }
 
-std::string lowered(std::string text) {
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return text;
-}
-
 std::string type_picture(const std::string &type) {
-    return "../Images/System/System_schedule_" + html_escape(lowered(type)) + "_1.gif";
+    return "../Images/System/System_schedule_" + html_escape(platform::lowered_ascii(type)) + "_1.gif";
 }
 
 // A label and value row of the details and confirmation tables; `value` is
@@ -180,7 +174,7 @@ std::string company_calendar(int year, int month) {
         const std::vector<TimeItem> items = load_month(Base::Cgi, year, month);
         for (std::size_t i = 0; i < items.size(); ++i) {
             const TimeItem &item = items[i];
-            const std::string type = lowered(event_type(item.text));
+            const std::string type = platform::lowered_ascii(event_type(item.text));
             if (!event_type_shown(Base::Cgi, type))
                 continue;
             const DateTimeFields start = item.start.fields();

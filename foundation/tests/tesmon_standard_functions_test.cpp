@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/io_error.h"
 #include "testsupport/testsupport.h"
@@ -122,6 +124,17 @@ TEST(WebTexts, EncodingAndSmallRewrites) {
     EXPECT_EQ(ensure_http("ftp://a"), "ftp://a");
     EXPECT_EQ(spaces_to_hashes("a b"), "a#b!");
     EXPECT_EQ(spaces_to_hashes(""), "!");
+}
+
+TEST(WebTexts, PlusFormKeepsItsMarksAndWritesLowerCaseHex) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a b&c", "a+b%26c"},
+        {"Keep !$'()*-.@_ AZaz09", "Keep+!$'()*-.@_+AZaz09"},
+        {"line\r\nnext", "line%0d%0anext"},
+        {"100% \"\xE9\xA1+~", "100%25+%22%e9%a1%2b%7e"},
+        {"", ""},
+    };
+    for (const auto &[plain, encoded] : cases) EXPECT_EQ(url_encode_plus(plain), encoded) << plain;
 }
 
 TEST(Files, CopyFileReplacesTheTarget) {
