@@ -1,5 +1,10 @@
 #include "cgi/company_widgets.h"
 
+#include <cstdint>
+
+#include "cgi/cgi_request.h"
+#include "foundation/tesmon_standard_functions.h"
+
 namespace vv::cgi {
 
 namespace {
@@ -24,6 +29,28 @@ CalColRec company_colours(bool mark_selected_day) {
     c.collapse_borders = true;
     c.show_cell_borders = false;
     return c;
+}
+
+// The picked fields as numbers; wide enough that the month and hour
+// corrections cannot overflow.
+struct Picked {
+    std::int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+Picked picked_fields(const std::string& form, const std::string& prefix) {
+    auto number = [&](const char* name) -> std::int64_t { return int_from_text(form_field(prefix + name, form)); };
+    Picked p;
+    p.day = number("dated");
+    p.month = number("datem") + 1;
+    p.year = number("datey");
+    p.hour = number("timeh") - 1;
+    p.minute = number("timem");
+    return p;
+}
+
+bool real_day(const Picked& p) {
+    return p.year >= 1 && p.year <= 9999 && p.month >= 1 && p.month <= 12 && p.day >= 1 && p.day <= 31 &&
+           valid_date(static_cast<int>(p.year), static_cast<int>(p.month), static_cast<int>(p.day));
 }
 
 } // namespace
@@ -86,6 +113,19 @@ Ttesmon_webstandard_timeselect company_time_list(const std::string& id) {
     rec.id = id;
     rec.on_change = "onTSChange";
     return Ttesmon_webstandard_timeselect(rec);
+}
+
+std::optional<DateTime> picked_day(const std::string& form, const std::string& prefix) {
+    const Picked p = picked_fields(form, prefix);
+    if (!real_day(p)) return std::nullopt;
+    return DateTime::from_date(static_cast<int>(p.year), static_cast<int>(p.month), static_cast<int>(p.day));
+}
+
+std::optional<DateTime> picked_moment(const std::string& form, const std::string& prefix) {
+    const Picked p = picked_fields(form, prefix);
+    if (!real_day(p) || p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59) return std::nullopt;
+    return DateTime::from_fields({static_cast<int>(p.year), static_cast<int>(p.month), static_cast<int>(p.day),
+                                  static_cast<int>(p.hour), static_cast<int>(p.minute), 0, 0});
 }
 
 } // namespace vv::cgi

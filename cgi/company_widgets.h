@@ -4,6 +4,7 @@
 // month view, the small date pickers "cal1" and "cal2", and the time lists
 // "ts1" and "ts2".
 #include <array>
+#include <optional>
 #include <string>
 
 #include "cgi/tesmon_webstandard_calander.h"
@@ -27,5 +28,14 @@ JScriptCalData company_picker_options(const std::string& name, bool large = fals
 
 // A time list with id `id` ("ts1", "ts2") calling onTSChange after a pick.
 Ttesmon_webstandard_timeselect company_time_list(const std::string& id);
+
+// What the pages' scripts leave in the request `form` after a pick in a date
+// picker and a time list, under `prefix` ("frm_from", "frm_to"): the fields
+// <prefix>dated, <prefix>datem (the month counted from 0), <prefix>datey,
+// <prefix>timeh (the hour plus one) and <prefix>timem.
+// The day alone (midnight), or nullopt when the fields are no real date.
+std::optional<DateTime> picked_day(const std::string& form, const std::string& prefix);
+// The day and the time, or nullopt when they are no real date and time.
+std::optional<DateTime> picked_moment(const std::string& form, const std::string& prefix);
 
 } // namespace vv::cgi

@@ -17,21 +17,8 @@ namespace {
 
 std::string field(const std::string& name) { return cgi::form_field(name, cgi::form_text); }
 
-// The date and time the form sends under `prefix` ("frm_from", "frm_to"):
-// day, month counted from 0, year, hour number 1..24, minutes.
-std::optional<DateTime> form_date_time(const std::string& prefix) {
-    const std::int64_t day = int_from_text(field(prefix + "dated"));
-    const std::int64_t month = std::int64_t{int_from_text(field(prefix + "datem"))} + 1;
-    const std::int64_t year = int_from_text(field(prefix + "datey"));
-    const std::int64_t hour = std::int64_t{int_from_text(field(prefix + "timeh"))} - 1;
-    const std::int64_t minute = int_from_text(field(prefix + "timem"));
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
-        minute < 0 || minute > 59)
-        return std::nullopt;
-    if (!valid_date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day))) return std::nullopt;
-    return DateTime::from_fields({static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
-                                  static_cast<int>(hour), static_cast<int>(minute), 0, 0});
-}
+// The date and time the form sends under `prefix` ("frm_from", "frm_to").
+std::optional<DateTime> form_date_time(const std::string& prefix) { return cgi::picked_moment(cgi::form_text, prefix); }
 
 std::string refusal(BookingResult result) {
     switch (result) {

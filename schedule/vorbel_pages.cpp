@@ -81,41 +81,34 @@ EventForm read_event_form(const std::string &form) {
         e.problem = "Please choose the kind of event.";
         return e;
     }
-    const int day = field_number(form, "frm_fromdated");
-    const int month = field_number(form, "frm_fromdatem") + 1;
-    const int year = field_number(form, "frm_fromdatey");
-    if (!valid_date(year, month, day)) {
+    const std::optional<DateTime> day = cgi::picked_day(form, "frm_from");
+    if (!day) {
         e.problem = "The start date does not exist. Please pick the day again.";
         return e;
     }
     if (timed(e.code)) {
-        const int hour = field_number(form, "frm_fromtimeh") - 1;
-        const int minute = field_number(form, "frm_fromtimem");
-        if (!valid_time(hour, minute, 0)) {
+        const std::optional<DateTime> start = cgi::picked_moment(form, "frm_from");
+        if (!start) {
             e.problem = "Please pick the time the event starts.";
             return e;
         }
-        const int end_day = field_number(form, "frm_todated");
-        const int end_month = field_number(form, "frm_todatem") + 1;
-        const int end_year = field_number(form, "frm_todatey");
-        if (!valid_date(end_year, end_month, end_day)) {
+        if (!cgi::picked_day(form, "frm_to")) {
             e.problem = "The end date does not exist. Please pick the day again.";
             return e;
         }
-        const int end_hour = field_number(form, "frm_totimeh") - 1;
-        const int end_minute = field_number(form, "frm_totimem");
-        if (!valid_time(end_hour, end_minute, 0)) {
+        const std::optional<DateTime> end = cgi::picked_moment(form, "frm_to");
+        if (!end) {
             e.problem = "Please pick the time the event ends.";
             return e;
         }
-        e.start = DateTime::from_fields({year, month, day, hour, minute, 0, 0});
-        e.end = DateTime::from_fields({end_year, end_month, end_day, end_hour, end_minute, 0, 0});
+        e.start = *start;
+        e.end = *end;
         if (e.end.days < e.start.days) {
             e.problem = "The event ends before it starts.";
             return e;
         }
     } else {
-        e.start = DateTime::from_date(year, month, day);
+        e.start = *day;
         e.end = DateTime{e.start.days + 2.0 / 24.0};
     }
     if (e.start.days < 0.0) {
