@@ -1,6 +1,8 @@
 #pragma once
 // Shared helpers of the tests: temporary folders, a temporary install root
 // laid out like a real install, and running programs as processes.
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +34,26 @@ public:
         return path() + "/Data/ProgData/Configuration/INI/" + name;
     }
 };
+
+// Makes `folder` the current folder (a CGI program's own, an install root)
+// until destruction, which restores the folder that was current before.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(saved_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path saved_;
+};
+
+// Runs `work(process, thread)` at once in `processes` forked processes of
+// `threads` threads each, and waits for them all. Returns how many processes
+// did not end with exit code 0 (a throwing `work` ends its process abnormally).
+int run_in_processes(int processes, int threads, const std::function<void(int process, int thread)>& work);
 
 struct ProcessResult {
     int exit_code = -1;  // -1 when killed by a signal

@@ -11,18 +11,9 @@
 
 namespace fs = std::filesystem;
 using namespace vv::cgi;
+using vv::test::InFolder;
 
 namespace {
-
-// Runs the test body with `folder` as the current folder (a CGI program's own).
-class InFolder {
-public:
-    explicit InFolder(const std::string& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
-    ~InFolder() { fs::current_path(saved_); }
-
-private:
-    fs::path saved_;
-};
 
 // A handler answering from a table of names.
 TagHandler table(std::map<std::string, std::string> replacements) {

@@ -154,15 +154,15 @@ TEST_F(SettingsStore, CgiFallsBackToThePrefixedPathOnError) {
     // prefixed form (its current folder is four levels down).
     test::InstallRoot root;
     test::write_file(root.ini("server_appearance.dat"), settings_bytes({{"PCol", "clRed"}}));
-    const fs::path saved = fs::current_path();
-    fs::current_path(root.cgi_bin());
     std::string value;
-    try {
-        value = setting_in("Data\\ProgData\\Configuration\\INI\\server_appearance.dat", "PCol");
-    } catch (const EInOutError&) {
-        value = setting_in("..\\..\\..\\..\\Data\\ProgData\\Configuration\\INI\\server_appearance.dat", "PCol");
+    {
+        test::InFolder in_cgi_bin(root.cgi_bin());
+        try {
+            value = setting_in("Data\\ProgData\\Configuration\\INI\\server_appearance.dat", "PCol");
+        } catch (const EInOutError&) {
+            value = setting_in("..\\..\\..\\..\\Data\\ProgData\\Configuration\\INI\\server_appearance.dat", "PCol");
+        }
     }
-    fs::current_path(saved);
     EXPECT_EQ(value, "clRed");
 }
 

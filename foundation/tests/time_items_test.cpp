@@ -1,15 +1,12 @@
 #include "foundation/time_items.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <set>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/io_error.h"
 #include "testsupport/testsupport.h"
@@ -138,31 +135,15 @@ TEST(TimeItems, ConcurrentAppendsFromManyProcessesAllSurvive) {
     test::TempDir dir;
     const std::string path = dir / "Sch_y2003_m3";
     constexpr int kProcesses = 6, kThreads = 3, kAppends = 10;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::vector<std::thread> threads;
-            for (int t = 0; t < kThreads; ++t)
-                threads.emplace_back([&, t] {
-                    for (int a = 0; a < kAppends; ++a)
-                        update_time_items(path, [&](std::vector<TimeItem>& items) {
-                            add_time_item(items, std::to_string(p) + "/" + std::to_string(t) + "/" + std::to_string(a),
-                                          DateTime{1}, DateTime{2});
-                            return true;
-                        });
-                });
-            for (auto& th : threads) th.join();
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const int failed = test::run_in_processes(kProcesses, kThreads, [&](int p, int t) {
+        for (int a = 0; a < kAppends; ++a)
+            update_time_items(path, [&](std::vector<TimeItem>& items) {
+                add_time_item(items, std::to_string(p) + "/" + std::to_string(t) + "/" + std::to_string(a),
+                              DateTime{1}, DateTime{2});
+                return true;
+            });
+    });
+    EXPECT_EQ(failed, 0);
     const std::vector<TimeItem> items = load_time_items(path);
     ASSERT_EQ(items.size(), static_cast<std::size_t>(kProcesses * kThreads * kAppends));
     std::set<std::string> texts;

@@ -1,11 +1,9 @@
 #include "platform/file_lock.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/io_error.h"
@@ -34,26 +32,10 @@ TEST(FileLock, SerialisesThreadsAndProcesses) {
     const std::string counter = dir / "counter";
     constexpr int kProcesses = 4, kThreads = 4, kRounds = 15;
 
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::vector<std::thread> threads;
-            for (int t = 0; t < kThreads; ++t)
-                threads.emplace_back([&] {
-                    for (int r = 0; r < kRounds; ++r) increment_under_lock(counter);
-                });
-            for (auto& t : threads) t.join();
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const int failed = vv::test::run_in_processes(kProcesses, kThreads, [&](int, int) {
+        for (int r = 0; r < kRounds; ++r) increment_under_lock(counter);
+    });
+    EXPECT_EQ(failed, 0);
     EXPECT_EQ(read_file(counter), std::to_string(kProcesses * kThreads * kRounds));
 }
 

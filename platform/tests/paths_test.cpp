@@ -12,19 +12,10 @@
 
 namespace fs = std::filesystem;
 using namespace vv::platform;
+using vv::test::InFolder;
 using vv::test::TempDir;
 
 namespace {
-
-// Runs the test body with `folder` as the current folder.
-class InFolder {
-public:
-    explicit InFolder(const std::string& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
-    ~InFolder() { fs::current_path(saved_); }
-
-private:
-    fs::path saved_;
-};
 
 // A small install tree: Data/ProgData/Configuration/INI/server_config.dat,
 // Data/Server/SvrRoot/cgi-bin, a picture spelt in capitals.
@@ -160,12 +151,10 @@ TEST(Files, FailuresRaiseTheInputOutputError) {
 }
 
 TEST(ProgramFolder, BecomesTheCurrentFolder) {
-    const fs::path saved = fs::current_path();
     TempDir elsewhere;
-    fs::current_path(elsewhere.path());
+    InFolder in_elsewhere(elsewhere.path());
     const std::string folder = change_to_program_folder();
     const fs::path expected = fs::canonical("/proc/self/exe").parent_path();
     EXPECT_EQ(fs::path(folder), expected);
     EXPECT_EQ(fs::current_path(), expected);
-    fs::current_path(saved);
 }
