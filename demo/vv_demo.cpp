@@ -185,21 +185,21 @@ void seed_schedule(int y, int m) {
 
 void seed_resources(int y, int m, DateTime now) {
     const resources::ResourceStore store(kBase);
-    const char* list[][3] = {
-        {"Meeting Room", "Board Room", "Twelve seats, projector and telephone conference unit."},
-        {"Meeting Room", "Meeting Room 2", "Six seats and a whiteboard."},
-        {"Car", "Pool Car", "Estate car, parked in bay 4. Keys at reception."},
-        {"Projector", "Portable Projector", "With HDMI and VGA cables."},
-        {"Equipment", "Spectrum Analyser", "For the test lab; handle with care."},
-        {"Room", "Training Room", "Twenty seats, ten workstations."},
+    // Type, name, description and the installed web picture that fits.
+    const char* list[][4] = {
+        {"Meeting Room", "Board Room", "Twelve seats, projector and telephone conference unit.", "0"},
+        {"Meeting Room", "Meeting Room 2", "Six seats and a whiteboard.", "0"},
+        {"Car", "Pool Car", "Estate car, parked in bay 4. Keys at reception.", "3"},
+        {"Projector", "Portable Projector", "With HDMI and VGA cables.", "1"},
+        {"Equipment", "Spectrum Analyser", "For the test lab; handle with care.", "4"},
+        {"Room", "Training Room", "Twenty seats, ten workstations.", "5"},
     };
-    int picture = 0;
     for (const auto& r : list) {
         resources::Resource res;
         res.type = r[0];
         res.name = r[1];
         res.description = r[2];
-        res.web_picture = "Data\\Server\\SvrRoot\\Images\\Resources\\system" + std::to_string(picture++) + ".gif";
+        res.web_picture = std::string("Data\\Server\\SvrRoot\\Images\\Resources\\system") + r[3] + ".gif";
         store.save_resource(res);
     }
     const char* people[] = {"Amelia Hart", "Bruno Castell", "Esther Nakamura", "Farid Haddad", "Hugo Brennan"};
