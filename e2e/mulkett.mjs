@@ -84,6 +84,8 @@ try {
   // The e-mail link of a profile opens the mail program.
   await page.evaluate(() => { window.openMailProgram = (url) => { window.mailed = url; }; });
   await page.click("text=ann28@example.com");
+  // A javascript: address runs after the click returns: wait for it.
+  await page.waitForFunction(() => window.mailed !== undefined, null, { timeout: 5000 }).catch(() => {});
   assert.equal(await page.evaluate(() => window.mailed), "mailto:ann28@example.com");
 
   // Pick three employees on the list and write to them.
