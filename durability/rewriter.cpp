@@ -26,20 +26,22 @@ void ready() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "time-items" && argc == 3) {
         const auto lists = durability::time_item_lists();
         for (unsigned n = 0;; ++n) {
             save_time_items(argv[2], lists[n % 2]);
-            if (n == 0) ready();
+            if (n == 0)
+                ready();
         }
     }
     if (mode == "settings" && argc == 3) {
         select_settings_file(argv[2]);
         for (unsigned n = 0;; ++n) {
             write_setting(durability::kChangingKey, durability::changing_value(n % 2));
-            if (n == 0) ready();
+            if (n == 0)
+                ready();
         }
     }
     if (mode == "profiles" && argc == 2) {
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
         for (unsigned n = 0;; ++n) {
             directory::delete_profile(files, 0);
             directory::append_profile(files, durability::profile(n % durability::kProfiles));
-            if (n == 0) ready();
+            if (n == 0)
+                ready();
         }
     }
     std::fprintf(stderr, "usage: durability_rewriter time-items FILE | settings FILE | profiles\n");

@@ -10,17 +10,18 @@
 
 namespace {
 
-void put(const std::filesystem::path& file, const std::string& bytes) {
+void put(const std::filesystem::path &file, const std::string &bytes) {
     std::filesystem::create_directories(file.parent_path());
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + file.string());
+    FILE *f = std::fopen(file.c_str(), "wb");
+    if (!f)
+        throw std::runtime_error("cannot write " + file.string());
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
         return 2;
@@ -29,8 +30,13 @@ int main(int argc, char** argv) {
 
     std::vector<vv::TimeItem> items;
     put(out / "time_items_fuzzer" / "empty", vv::encode_time_items(items));
-    vv::add_time_item(items, "\xA1" "TYPE\xA1" "meeting\xA1" "NAME\xA1" "Budget", vv::DateTime::from_date(2003, 3, 7),
-                      vv::DateTime::from_date(2003, 3, 8));
+    vv::add_time_item(items,
+                      "\xA1"
+                      "TYPE\xA1"
+                      "meeting\xA1"
+                      "NAME\xA1"
+                      "Budget",
+                      vv::DateTime::from_date(2003, 3, 7), vv::DateTime::from_date(2003, 3, 8));
     put(out / "time_items_fuzzer" / "one", vv::encode_time_items(items));
     // An older item form and dates far outside the calendar's years.
     vv::TimeItem old;
@@ -57,8 +63,8 @@ int main(int argc, char** argv) {
     p.custom_values[0] = "4B";
     const std::string record = vv::directory::encode_profile(p);
     put(out / "profile_fuzzer" / "one", record);
-    put(out / "profile_fuzzer" / "two_and_a_half",
-        record + vv::directory::encode_profile({}) + record.substr(0, 100) +
-            "SKILL:Poetry\r\ncomment\r\nSKILL:Mathematics\r\n");
+    put(out / "profile_fuzzer" / "two_and_a_half", record + vv::directory::encode_profile({}) +
+                                                       record.substr(0, 100) +
+                                                       "SKILL:Poetry\r\ncomment\r\nSKILL:Mathematics\r\n");
     return 0;
 }

@@ -16,10 +16,12 @@ using namespace vv::directory;
 
 namespace {
 
-void write(const char* name, const std::uint8_t* bytes, std::size_t size) {
-    FILE* f = std::fopen(name, "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(bytes, 1, size, f);
+void write(const char *name, const std::uint8_t *bytes, std::size_t size) {
+    FILE *f = std::fopen(name, "wb");
+    if (!f)
+        std::abort();
+    if (size)
+        std::fwrite(bytes, 1, size, f);
     std::fclose(f);
 }
 
@@ -34,19 +36,22 @@ DirectoryFiles files() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     char dir[] = "/tmp/vv_profile_fuzz_XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+    if (!mkdtemp(dir) || chdir(dir) != 0)
+        std::abort();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size) {
     // The record form of the input's first record, and the round trip.
-    const std::string_view input(reinterpret_cast<const char*>(bytes), size);
+    const std::string_view input(reinterpret_cast<const char *>(bytes), size);
     const Profile first = decode_profile(input);
-    if (decode_profile(encode_profile(first)) != first) std::abort();
+    if (decode_profile(encode_profile(first)) != first)
+        std::abort();
     skills_of(first);
-    for (const Phone* p : {&first.home_phone, &first.work_phone, &first.cell_phone, &first.fax}) phone_text(*p);
+    for (const Phone *p : {&first.home_phone, &first.work_phone, &first.cell_phone, &first.fax})
+        phone_text(*p);
 
     // The files, as the pages read them.
     write("MasterUser.dat", bytes, size);
@@ -54,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const DirectoryFiles f = files();
     try {
         const std::int64_t count = profile_count(f);
-        for (std::int64_t n : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, count, count + 1, count + 2})
+        for (std::int64_t n :
+             {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, count, count + 1, count + 2})
             read_profile(f, n);
         search_page(f, first, 0);
         search_page(f, Profile{}, 3, 2);
@@ -62,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         profile_emails(f);
         custom_field_names(f, "User Defined");
         skill_names(f);
-        for (const Skill& s : read_skills(f)) skill_comments(f, s.name);
-    } catch (const vv::EInOutError&) {
+        for (const Skill &s : read_skills(f))
+            skill_comments(f, s.name);
+    } catch (const vv::EInOutError &) {
     }
     return 0;
 }

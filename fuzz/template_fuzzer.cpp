@@ -15,35 +15,41 @@
 
 using namespace vv::cgi;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // Include tags name files relative to the current folder: keep them in a
     // folder of their own, with two real files to include.
     char dir[] = "/tmp/vv_template_fuzz_XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
-    const char* files[][2] = {
-        {"part.inc", "<b><SERVERVALUE@QUERYVAL>name</SERVERVALUE@QUERYVAL></b>\r\n<SERVERTAG@CONTENTS>x</SERVERTAG@CONTENTS>"},
+    if (!mkdtemp(dir) || chdir(dir) != 0)
+        std::abort();
+    const char *files[][2] = {
+        {"part.inc", "<b><SERVERVALUE@QUERYVAL>name</SERVERVALUE@QUERYVAL></b>\r\n<SERVERTAG@CONTENTS>x</"
+                     "SERVERTAG@CONTENTS>"},
         {"self.inc", "<SERVERTAG@INCLUDE>self.inc</SERVERTAG@INCLUDE>\r"},
     };
-    for (auto& f : files) {
-        FILE* out = std::fopen(f[0], "wb");
-        if (!out) std::abort();
+    for (auto &f : files) {
+        FILE *out = std::fopen(f[0], "wb");
+        if (!out)
+            std::abort();
         std::fputs(f[1], out);
         std::fclose(out);
     }
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    std::string page(reinterpret_cast<const char*>(bytes), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size) {
+    std::string page(reinterpret_cast<const char *>(bytes), size);
     form_text.clear();
     if (std::size_t nul = page.find('\0'); nul != std::string::npos) {
         form_text = page.substr(nul + 1);
         page.erase(nul);
     }
-    TagHandler table = [](const FoundTag& tag) -> std::optional<std::string> {
-        if (tag.name == "HALF") return std::string("<SERVERVALUE@") + (tag.inner.empty() ? "" : "X");
-        if (tag.name == "SEL") return html_select({"a", "b<", "c\""}, tag.inner, "value", "b<", "size=1");
-        if (tag.name == "LINK") return html_link(tag.inner, "<SERVERTAG@CONTENTS>" + tag.inner + "</SERVERTAG@CONTENTS>");
+    TagHandler table = [](const FoundTag &tag) -> std::optional<std::string> {
+        if (tag.name == "HALF")
+            return std::string("<SERVERVALUE@") + (tag.inner.empty() ? "" : "X");
+        if (tag.name == "SEL")
+            return html_select({"a", "b<", "c\""}, tag.inner, "value", "b<", "size=1");
+        if (tag.name == "LINK")
+            return html_link(tag.inner, "<SERVERTAG@CONTENTS>" + tag.inner + "</SERVERTAG@CONTENTS>");
         return std::nullopt;
     };
     fill_template(page, {shared_program_tags(true, true, {1, 3}), table});

@@ -10,14 +10,14 @@
 #include "foundation/time_items.h"
 #include "platform/io_error.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size) {
     std::vector<vv::TimeItem> items;
     try {
-        items = vv::decode_time_items(std::string(reinterpret_cast<const char*>(bytes), size));
-    } catch (const vv::EInOutError&) {
+        items = vv::decode_time_items(std::string(reinterpret_cast<const char *>(bytes), size));
+    } catch (const vv::EInOutError &) {
         return 0;
     }
-    for (const vv::TimeItem& item : items) {
+    for (const vv::TimeItem &item : items) {
         for (vv::DateTime d : {item.start, item.end}) {
             d.fields();
             d.day_of_week();
@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         vv::tagged_value("name", item.extra_text);
     }
     std::vector<vv::TimeItem> again = vv::decode_time_items(vv::encode_time_items(items));
-    if (again.size() != items.size()) std::abort();
+    if (again.size() != items.size())
+        std::abort();
     for (std::size_t i = 0; i < items.size(); ++i) {
         // NaN dates compare unequal to themselves: compare the bytes instead.
-        if (vv::encode_time_items({again[i]}) != vv::encode_time_items({items[i]}) &&
-            items[i].version == 110)
+        if (vv::encode_time_items({again[i]}) != vv::encode_time_items({items[i]}) && items[i].version == 110)
             std::abort();
     }
     return 0;

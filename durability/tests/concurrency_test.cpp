@@ -22,26 +22,30 @@ namespace {
 
 constexpr int kRequests = 50;
 
-DateTime at(int y, int m, int d, int h = 0, int mi = 0) { return DateTime::from_fields({y, m, d, h, mi, 0, 0}); }
+DateTime at(int y, int m, int d, int h = 0, int mi = 0) {
+    return DateTime::from_fields({y, m, d, h, mi, 0, 0});
+}
 
 // Date and time fields as the site's forms send them: months from 0, the hour
 // list's value is the hour plus one.
-std::string when(const std::string& prefix, int y, int m, int d, int h, int mi) {
+std::string when(const std::string &prefix, int y, int m, int d, int h, int mi) {
     auto s = [](int v) { return std::to_string(v); };
     return "frm_" + prefix + "dated=" + s(d) + "&frm_" + prefix + "datem=" + s(m - 1) + "&frm_" + prefix +
            "datey=" + s(y) + "&frm_" + prefix + "timeh=" + s(h + 1) + "&frm_" + prefix + "timem=" + s(mi);
 }
 
-std::string post(const std::string& target, const std::string& body) {
-    return "POST " + target + " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+std::string post(const std::string &target, const std::string &body) {
+    return "POST " + target +
+           " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // Connects every client first, then lets all of them send at one moment; the
 // answers in request order.
-std::vector<Answer> send_at_once(int port, const std::vector<std::string>& requests) {
+std::vector<Answer> send_at_once(int port, const std::vector<std::string> &requests) {
     std::vector<std::unique_ptr<Client>> clients;
-    for (std::size_t i = 0; i < requests.size(); ++i) clients.push_back(std::make_unique<Client>(port));
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        clients.push_back(std::make_unique<Client>(port));
     std::vector<Answer> answers(requests.size());
     std::latch go(static_cast<std::ptrdiff_t>(requests.size()));
     std::vector<std::thread> threads;
@@ -51,18 +55,21 @@ std::vector<Answer> send_at_once(int port, const std::vector<std::string>& reque
             clients[i]->send(requests[i]);
             answers[i] = parse_answer(clients[i]->read_all(120000));
         });
-    for (auto& t : threads) t.join();
+    for (auto &t : threads)
+        t.join();
     return answers;
 }
 
 class SiteRoot : public InstallRoot {
-public:
+  public:
     SiteRoot() : InstallRoot({VV_PROGRAM_TANDRIX, VV_PROGRAM_VORBEL}) {
-        for (const char* f : {"Data/Schedule/MonthlyData", "Data/Resources/MonthlyData", "Data/Resources/DataBase"})
+        for (const char *f :
+             {"Data/Schedule/MonthlyData", "Data/Resources/MonthlyData", "Data/Resources/DataBase"})
             fs::create_directories(path() + "/" + f);
         write_file(ini("resource_config.dat"),
                    settings_bytes({{"ShowPage", "TRUE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "TRUE"}}));
-        write_file(ini("schedule_config.dat"), settings_bytes({{"ShowPage", "TRUE"}, {"UserEdit", "TRUE"}, {"Other", "TRUE"}}));
+        write_file(ini("schedule_config.dat"),
+                   settings_bytes({{"ShowPage", "TRUE"}, {"UserEdit", "TRUE"}, {"Other", "TRUE"}}));
     }
 };
 
@@ -85,7 +92,8 @@ TEST(AtOnce, FiftyBookingsOfOneResourceAndMonthAreAllStored) {
         requests.push_back(post("/cgi-bin/tandrix.exe?page=nrb4",
                                 "frm_resource_name=1&" + when("from", 2003, 7, day, from, 0) + "&" +
                                     when("to", 2003, 7, day, from + hours, 0) +
-                                    "&frm_resource_signoutunder=User+" + std::to_string(i) + "&frm_resource_notes="));
+                                    "&frm_resource_signoutunder=User+" + std::to_string(i) +
+                                    "&frm_resource_notes="));
         expected.insert({at(2003, 7, day, from).days, at(2003, 7, day, from + hours).days});
     }
     const auto answers = send_at_once(server.port(), requests);
@@ -95,7 +103,8 @@ TEST(AtOnce, FiftyBookingsOfOneResourceAndMonthAreAllStored) {
     }
     const auto items = load_time_items(root.path() + "/Data/Resources/MonthlyData/rBoard Room_y2003_m7");
     std::set<std::pair<double, double>> stored;
-    for (const TimeItem& item : items) stored.insert({item.start.days, item.end.days});
+    for (const TimeItem &item : items)
+        stored.insert({item.start.days, item.end.days});
     EXPECT_EQ(items.size(), static_cast<std::size_t>(kRequests));
     EXPECT_EQ(stored, expected);
 }
@@ -112,17 +121,20 @@ TEST(AtOnce, FiftyEventsOfOneMonthAreAllStored) {
         const int day = 1 + i % 28, hour = 8 + i % 9;
         requests.push_back(post("/cgi-bin/vorbel.exe?page=nse4",
                                 "frm_event_type=3&frm_other_itemname=" + title + "&frm_other_notes=&" +
-                                    when("from", 2003, 3, day, hour, 15) + "&" + when("to", 2003, 3, day, hour + 1, 0)));
+                                    when("from", 2003, 3, day, hour, 15) + "&" +
+                                    when("to", 2003, 3, day, hour + 1, 0)));
         titles.insert(title);
     }
     const auto answers = send_at_once(server.port(), requests);
     for (int i = 0; i < kRequests; ++i) {
         EXPECT_EQ(answers[i].status, 200) << i;
-        EXPECT_NE(answers[i].body.find("The event has been added to the company schedule."), std::string::npos) << i;
+        EXPECT_NE(answers[i].body.find("The event has been added to the company schedule."),
+                  std::string::npos)
+            << i;
     }
     const auto items = load_time_items(root.path() + "/Data/Schedule/MonthlyData/Sch_y2003_m3");
     std::set<std::string> stored;
-    for (const TimeItem& item : items) {
+    for (const TimeItem &item : items) {
         const std::size_t at_title = item.text.find("\xA1title\xA1");
         ASSERT_NE(at_title, std::string::npos) << item.text;
         stored.insert(item.text.substr(at_title + 7, item.text.find('\xA1', at_title + 7) - at_title - 7));

@@ -30,7 +30,7 @@ constexpr int kKills = 25;
 
 // Starts the rewriter in `folder`, waits for its first whole rewrite, lets it
 // run for a random moment and kills it.
-void run_and_kill(const std::string& folder, const std::vector<std::string>& args, std::mt19937& random) {
+void run_and_kill(const std::string &folder, const std::vector<std::string> &args, std::mt19937 &random) {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const pid_t pid = fork();
@@ -39,9 +39,11 @@ void run_and_kill(const std::string& folder, const std::vector<std::string>& arg
         dup2(out[1], 1);
         close(out[0]);
         close(out[1]);
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(VV_PROGRAM_DURABILITY_REWRITER)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        std::vector<char *> argv{const_cast<char *>(VV_PROGRAM_DURABILITY_REWRITER)};
+        for (const auto &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
@@ -50,7 +52,8 @@ void run_and_kill(const std::string& folder, const std::vector<std::string>& arg
     char line[16] = {};
     const ssize_t n = read(out[0], line, sizeof line - 1);
     close(out[0]);
-    if (n > 0) std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    if (n > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -76,7 +79,8 @@ TEST(KilledRewrite, TimeItemFileIsOldOrNew) {
         run_and_kill(dir.path(), {"time-items", "Sch_y2003_m3"}, random);
         std::vector<TimeItem> items;
         ASSERT_NO_THROW(items = load_time_items(dir / "Sch_y2003_m3")) << "kill " << k;
-        ASSERT_TRUE(items == lists[0] || items == lists[1]) << "kill " << k << ": " << items.size() << " items";
+        ASSERT_TRUE(items == lists[0] || items == lists[1])
+            << "kill " << k << ": " << items.size() << " items";
         seen.insert(items.size());
     }
     // Both states were met, so the kills did land between rewrites.
@@ -86,7 +90,8 @@ TEST(KilledRewrite, TimeItemFileIsOldOrNew) {
 TEST(KilledRewrite, SettingsFileKeepsEveryPair) {
     test::TempDir dir;
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (int i = 0; i < durability::kFixedPairs; ++i) pairs.emplace_back(durability::fixed_key(i), durability::fixed_value(i));
+    for (int i = 0; i < durability::kFixedPairs; ++i)
+        pairs.emplace_back(durability::fixed_key(i), durability::fixed_value(i));
     pairs.emplace_back(durability::kChangingKey, durability::changing_value(1));
     test::write_file(dir / "server_config.dat", test::settings_bytes(pairs));
     auto random = seeded_random();
@@ -130,8 +135,10 @@ TEST(KilledRewrite, ProfileFileHoldsWholeKnownRecords) {
         ASSERT_TRUE(count == durability::kProfiles || count == durability::kProfiles - 1) << "kill " << k;
         std::set<std::string> names;
         for (std::size_t r = 0; r < count; ++r) {
-            const auto p = directory::decode_profile(std::string_view(now).substr(r * directory::kRecordSize));
-            ASSERT_NE(std::find(known.begin(), known.end(), p), known.end()) << "kill " << k << ", record " << r;
+            const auto p =
+                directory::decode_profile(std::string_view(now).substr(r * directory::kRecordSize));
+            ASSERT_NE(std::find(known.begin(), known.end(), p), known.end())
+                << "kill " << k << ", record " << r;
             names.insert(p.first_name);
         }
         ASSERT_EQ(names.size(), count) << "kill " << k << ": a profile twice";
