@@ -6,6 +6,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -73,6 +74,16 @@ long send_bytes(int fd, const char* data, std::size_t size, bool more) {
     do {
         n = ::send(fd, data, size, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
     } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+long send_file_bytes(int fd, int file_fd, std::int64_t& offset, std::size_t size) {
+    off_t at = static_cast<off_t>(offset);
+    long n;
+    do {
+        n = ::sendfile(fd, file_fd, &at, size);
+    } while (n < 0 && errno == EINTR);
+    offset = static_cast<std::int64_t>(at);
     return n;
 }
 

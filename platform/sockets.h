@@ -26,6 +26,9 @@ long receive_bytes(int fd, char* buffer, std::size_t size);
 // Sends up to `size` bytes in one call; -1 on error. `more` tells the system
 // that further bytes follow at once (it may wait to fill a packet).
 long send_bytes(int fd, const char* data, std::size_t size, bool more = false);
+// Sends up to `size` bytes of file `file_fd` from `offset` in one call,
+// advancing `offset`; -1 on error.
+long send_file_bytes(int fd, int file_fd, std::int64_t& offset, std::size_t size);
 void shutdown_socket(int fd);  // both directions
 void close_socket(int fd);
 

@@ -176,6 +176,17 @@ void ServerLogs::write_line(int& fd, const std::string& line) {
     [[maybe_unused]] ssize_t n = ::write(fd, bytes.data(), bytes.size());
 }
 
+void ServerLogs::emit(std::mutex& lock, int& fd, const std::string& line,
+                      void (ServerHost::*to_host)(const std::string&)) {
+    if (!host_wants_lines_) {
+        write_line(fd, line);
+        return;
+    }
+    std::lock_guard<std::mutex> g(lock);
+    write_line(fd, line);
+    (host_.*to_host)(line);
+}
+
 std::string ServerLogs::time_stamp(std::int64_t t) const {
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};
@@ -198,29 +209,21 @@ void ServerLogs::access(const std::string& host, const std::string& method, cons
     std::string line = "^" + host + "^ - " + time_stamp(std::time(nullptr)) + " \"" + method + " " + path +
                        (version.empty() ? "" : " " + version) + "\" " + status_part + " " +
                        (bytes < 0 ? std::string("-") : std::to_string(bytes));
-    std::lock_guard<std::mutex> g(access_lock_);
-    write_line(access_fd_, line);
-    host_.access_line(line);
+    emit(access_lock_, access_fd_, line, &ServerHost::access_line);
 }
 
 void ServerLogs::error(const std::string& text) {
     std::string line = time_stamp(std::time(nullptr)) + " " + text;
-    std::lock_guard<std::mutex> g(error_lock_);
-    write_line(error_fd_, line);
-    host_.error_line(line);
+    emit(error_lock_, error_fd_, line, &ServerHost::error_line);
 }
 
 void ServerLogs::referer(const std::string& referer, const std::string& path) {
     std::string line = referer + " -> " + path;
-    std::lock_guard<std::mutex> g(referer_lock_);
-    write_line(referer_fd_, line);
-    host_.referer_line(line);
+    emit(referer_lock_, referer_fd_, line, &ServerHost::referer_line);
 }
 
 void ServerLogs::agent(const std::string& user_agent) {
-    std::lock_guard<std::mutex> g(agent_lock_);
-    write_line(agent_fd_, user_agent);
-    host_.agent_line(user_agent);
+    emit(agent_lock_, agent_fd_, user_agent, &ServerHost::agent_line);
 }
 
 // ======================================================================
@@ -579,6 +582,10 @@ Answer build_answer(THTTPServerThread& thread, THTTPData& d) {
 // Assembling and sending
 // ======================================================================
 
+namespace {
+constexpr std::int64_t kWholeFile = 256 * 1024;
+} // namespace
+
 bool assemble_and_send(THTTPServerThread& thread, THTTPData& d) {
     if (!d.answer_entity) d.answer_entity = std::make_unique<TEntityHeader>();
     TEntityHeader& e = *d.answer_entity;
@@ -636,25 +643,25 @@ bool assemble_and_send(THTTPServerThread& thread, THTTPData& d) {
         sock.send_text(head);
         return true;
     }
-    // The header block leaves together with the first block of the file.
+    // A file of up to kWholeFile bytes leaves together with the header block
+    // in one send; a larger one follows the header block straight from the
+    // file. The body is exactly the size announced, even if the file changes
+    // meanwhile; a shorter file ends the connection.
     std::int64_t total = 0;
-    bool first = true;
-    for (;;) {
-        ssize_t n = ::read(d.file, thread.buffer, sizeof thread.buffer);
-        if (n <= 0) break;
-        std::int64_t want = std::min<std::int64_t>(n, d.file_size - total);
-        total += n;
-        bool sent_ok;
-        if (first) {
-            head.append(thread.buffer, static_cast<std::size_t>(std::max<std::int64_t>(want, 0)));
-            sent_ok = sock.send_text(head) == head.size();
-            first = false;
-        } else {
-            sent_ok = want <= 0 || sock.send(thread.buffer, static_cast<std::size_t>(want)) == static_cast<std::size_t>(want);
+    if (d.file_size <= kWholeFile) {
+        std::size_t at = head.size();
+        head.resize(at + static_cast<std::size_t>(d.file_size));
+        while (total < d.file_size) {
+            ssize_t n = ::pread(d.file, head.data() + at + total, static_cast<std::size_t>(d.file_size - total), total);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            total += n;
         }
-        if (!sent_ok || total >= d.file_size) break;
+        head.resize(at + static_cast<std::size_t>(total));
+        if (sock.send_text(head) != head.size()) total = -1;
+    } else if (sock.send(head.data(), head.size(), true) == head.size()) {
+        total = sock.send_file(d.file, d.file_size);
     }
-    if (first) sock.send_text(head);  // an empty file
     platform::close_fd(d.file);
     return total == d.file_size;
 }

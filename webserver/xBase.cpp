@@ -106,6 +106,22 @@ std::size_t TSocket::send(const char* data, std::size_t size, bool more) {
     return total;
 }
 
+std::int64_t TSocket::send_file(int file, std::int64_t size) {
+    constexpr std::size_t kPiece = 65536;
+    std::int64_t offset = 0;
+    while (offset < size) {
+        std::size_t piece = static_cast<std::size_t>(std::min<std::int64_t>(kPiece, size - offset));
+        long n = platform::send_file_bytes(fd_, file, offset, piece);
+        if (idle.load(std::memory_order_relaxed) >= 0) idle.store(0, std::memory_order_relaxed);
+        if (n < 0) {
+            last_error_ = errno;
+            break;
+        }
+        if (n == 0) break;  // the file is shorter than announced
+    }
+    return offset;
+}
+
 void TSocket::shutdown() { platform::shutdown_socket(fd_); }
 
 // ---- ConnectionList ----

@@ -120,6 +120,8 @@ public:
 
     long receive(char* buffer, std::size_t size);   // 0 on end or error
     std::size_t send(const char* data, std::size_t size, bool more = false);
+    // Sends `size` bytes of an open file from its start; the count sent.
+    std::int64_t send_file(int file, std::int64_t size);
     std::size_t send_text(std::string_view text) { return text.empty() ? 0 : send(text.data(), text.size()); }
     void shutdown();
 
