@@ -63,7 +63,8 @@ protected:
 
 class ServerLogs {
 public:
-    ServerLogs(ServerHost& host, long utc_offset_seconds) : host_(host), offset_(utc_offset_seconds) {}
+    ServerLogs(ServerHost& host, long utc_offset_seconds)
+        : host_(host), host_wants_lines_(host.wants_log_lines()), offset_(utc_offset_seconds) {}
     ~ServerLogs() { close(); }
     // Opens the four files in `folder` (native path); false with errno set on failure.
     bool open(const std::string& folder);
@@ -80,7 +81,10 @@ public:
 
 private:
     void write_line(int& fd, const std::string& line);
+    // Writes the line and hands it to the host, under `lock` when the host takes lines.
+    void emit(std::mutex& lock, int& fd, const std::string& line, void (ServerHost::*to_host)(const std::string&));
     ServerHost& host_;
+    bool host_wants_lines_;
     long offset_;
     std::mutex access_lock_, error_lock_, referer_lock_, agent_lock_;
     int access_fd_ = -1, error_fd_ = -1, referer_fd_ = -1, agent_fd_ = -1;

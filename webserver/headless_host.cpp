@@ -49,6 +49,7 @@ public:
     void error_line(const std::string&) override {}
     void referer_line(const std::string&) override {}
     void agent_line(const std::string&) override {}
+    bool wants_log_lines() const override { return false; }
 };
 
 // "--name=value" options that tests use to shorten the reaper's timings.

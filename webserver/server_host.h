@@ -48,6 +48,10 @@ public:
     virtual void error_line(const std::string& line) = 0;    // kind 2
     virtual void referer_line(const std::string& line) = 0;  // kind 3
     virtual void agent_line(const std::string& line) = 0;    // kind 4
+    // False when the host ignores the four calls above: the server then
+    // neither makes them nor takes the per-kind locks (each line still goes
+    // to its file in one append, so lines never mix).
+    virtual bool wants_log_lines() const { return true; }
 };
 
 // Timings of the idle reaper: a connection with no traffic is shut down at the
