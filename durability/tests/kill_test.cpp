@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -19,6 +20,7 @@
 #include "foundation/tesmon_standard_ini.h"
 #include "foundation/time_items.h"
 #include "platform/io_error.h"
+#include "resources/resource_store.h"
 #include "testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -143,4 +145,78 @@ TEST(KilledRewrite, ProfileFileHoldsWholeKnownRecords) {
         }
         ASSERT_EQ(names.size(), count) << "kill " << k << ": a profile twice";
     }
+}
+
+// The booking program itself, killed while it stores bookings into a large
+// booking file: the file holds the bookings before the kill, plus at most the
+// one being stored, whole.
+TEST(KilledRewrite, BookingProgramLeavesWholeBookingFile) {
+    test::InstallRoot root({VV_PROGRAM_TANDRIX});
+    fs::create_directories(root.path() + "/Data/Resources/DataBase");
+    fs::create_directories(root.path() + "/Data/Resources/MonthlyData");
+    test::write_file(
+        root.ini("resource_config.dat"),
+        test::settings_bytes({{"ShowPage", "TRUE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "TRUE"}}));
+    resources::Resource room;
+    room.name = "Lab";
+    test::write_file(root.path() + "/Data/Resources/DataBase/ResourceMaster.dat",
+                     resources::encode_resource(room));
+    // Many bookings in July 2003 (short ones, early in the month), so that a
+    // store takes a while; the new ones go later in the month.
+    std::vector<TimeItem> items;
+    for (int i = 0; i < 3000; ++i)
+        add_time_item(items, resources::booking_text("Someone", std::string(30, 'n')),
+                      DateTime{DateTime::from_date(2003, 7, 1).days + i / 1440.0},
+                      DateTime{DateTime::from_date(2003, 7, 1).days + (i + 0.5) / 1440.0});
+    const std::string file = root.path() + "/Data/Resources/MonthlyData/rLab_y2003_m7";
+    save_time_items(file, items);
+
+    auto random = seeded_random();
+    std::size_t stored = 0;
+    for (int k = 0; k < kKills; ++k) {
+        const int day = 5 + k % 25, hour = 8 + k / 25;
+        const std::string body =
+            "frm_resource_name=1&frm_fromdated=" + std::to_string(day) +
+            "&frm_fromdatem=6&frm_fromdatey=2003&frm_fromtimeh=" + std::to_string(hour + 1) +
+            "&frm_fromtimem=0&frm_todated=" + std::to_string(day) +
+            "&frm_todatem=6&frm_todatey=2003&frm_totimeh=" + std::to_string(hour + 1) +
+            "&frm_totimem=30&frm_resource_signoutunder=Kill+" + std::to_string(k);
+        int in[2];
+        ASSERT_EQ(pipe(in), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(in[0], 0);
+            close(in[0]);
+            close(in[1]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            if (chdir(root.cgi_bin().c_str()) != 0)
+                _exit(126);
+            const std::string length = "CONTENT_LENGTH=" + std::to_string(body.size());
+            char *env[] = {const_cast<char *>("QUERY_STRING=page=nrb4"), const_cast<char *>(length.c_str()),
+                           const_cast<char *>("REQUEST_METHOD=POST"), nullptr};
+            execle("./tandrix.exe", "tandrix.exe", static_cast<char *>(nullptr), env);
+            _exit(127);
+        }
+        close(in[0]);
+        ASSERT_EQ(write(in[1], body.data(), body.size()), static_cast<ssize_t>(body.size()));
+        close(in[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        std::vector<TimeItem> now;
+        ASSERT_NO_THROW(now = load_time_items(file)) << "kill " << k;
+        ASSERT_GE(now.size(), items.size()) << "kill " << k;
+        ASSERT_LE(now.size(), items.size() + 1) << "kill " << k;
+        ASSERT_TRUE(std::equal(items.begin(), items.end(), now.begin())) << "kill " << k;
+        if (now.size() > items.size()) {
+            ++stored;
+            EXPECT_EQ(resources::booking_name(now.back().text), "Kill " + std::to_string(k));
+        }
+        items = now;
+    }
+    std::printf("%zu of %d bookings stored before their kill\n", stored, kKills);
 }
