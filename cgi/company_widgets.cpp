@@ -15,8 +15,6 @@ constexpr Colour kSilver = 0x00C0C0C0;
 constexpr Colour kWhite = 0x00FFFFFF;
 constexpr Colour kLavender = 0x00FFCCCC; // red 204, green 204, blue 255
 
-std::string picture(const std::string& name) { return "<img border=0 src=\"../Images/System/" + name + "\">"; }
-
 CalColRec company_colours(bool mark_selected_day) {
     CalColRec c;
     c.border_colour = c.header_border_colour = c.outside_background = kBlack;
@@ -38,7 +36,9 @@ struct Picked {
 };
 
 Picked picked_fields(const std::string& form, const std::string& prefix) {
-    auto number = [&](const char* name) -> std::int64_t { return int_from_text(form_field(prefix + name, form)); };
+    auto number = [&](const char* name) -> std::int64_t {
+        return int_from_text(form_field(prefix + name, form));
+    };
     Picked p;
     p.day = number("dated");
     p.month = number("datem") + 1;
@@ -55,14 +55,18 @@ bool real_day(const Picked& p) {
 
 } // namespace
 
+std::string system_picture(const std::string& name) {
+    return "<img border=0 src=\"../Images/System/" + name + "\">";
+}
+
 std::string company_month_calendar(int year, int month, const std::array<std::string, 31>& day_cells,
                                    const std::string& cell_style) {
     CalLinkRec links;
     links.day_content = day_cells;
     links.previous_target = "javascript:prevMonth();";
-    links.previous_caption = picture("System_cal_arrow_big_left.gif");
+    links.previous_caption = system_picture("System_cal_arrow_big_left.gif");
     links.next_target = "javascript:nextMonth();";
-    links.next_caption = picture("System_cal_arrow_big_right.gif");
+    links.next_caption = system_picture("System_cal_arrow_big_right.gif");
     links.month_action = links.year_action = "javascript:loadMonthYear();";
 
     CalDataRec data;
@@ -124,8 +128,9 @@ std::optional<DateTime> picked_day(const std::string& form, const std::string& p
 std::optional<DateTime> picked_moment(const std::string& form, const std::string& prefix) {
     const Picked p = picked_fields(form, prefix);
     if (!real_day(p) || p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59) return std::nullopt;
-    return DateTime::from_fields({static_cast<int>(p.year), static_cast<int>(p.month), static_cast<int>(p.day),
-                                  static_cast<int>(p.hour), static_cast<int>(p.minute), 0, 0});
+    return DateTime::from_fields({static_cast<int>(p.year), static_cast<int>(p.month),
+                                  static_cast<int>(p.day), static_cast<int>(p.hour),
+                                  static_cast<int>(p.minute), 0, 0});
 }
 
 } // namespace vv::cgi

@@ -13,6 +13,9 @@
 
 namespace vv::cgi {
 
+// An image of the site's picture `name` (in Images/System), without a border.
+std::string system_picture(const std::string& name);
+
 // The month view "compcal" of `year`/`month` (a real month) with the given
 // day cells (HTML of days 1..31), the arrows calling prevMonth() and
 // nextMonth() and the lists calling loadMonthYear(). `cell_style` is the

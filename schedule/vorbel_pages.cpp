@@ -34,10 +34,6 @@ bool timed(int code) {
     return code == 0 || code == 3;
 }
 
-std::string picture(const std::string &name) {
-    return "<img border=0 src=\"../Images/System/" + name + "\">";
-}
-
 std::string type_picture(const std::string &type) {
     return "../Images/System/System_schedule_" + html_escape(platform::lowered_ascii(type)) + "_1.gif";
 }
@@ -259,7 +255,7 @@ std::string event_details(int year, int month, int number) {
         if (!stored.empty())
             html += field_row(label, html_escape_lines(stored));
     html += "<tr><td colspan=3><br><a border=0 href=\"javascript:history.go(-1);\">" +
-            picture("System_empdir_arrow_left_transparent.gif") + " Back</a></td></tr>\n";
+            cgi::system_picture("System_empdir_arrow_left_transparent.gif") + " Back</a></td></tr>\n";
     return html + "</table>";
 }
 
