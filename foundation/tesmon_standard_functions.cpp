@@ -34,7 +34,8 @@ bool parse_integer(std::string_view text, std::int32_t& result) {
     if (i >= text.size()) return false;
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
-        const int d = hex ? platform::hex_digit_value(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        const int d = hex ? platform::hex_digit_value(text[i])
+                          : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (d < 0) return false;
         value = value * (hex ? 16 : 10) + d;
         if (value > (hex ? 0xFFFFFFFFLL : 2147483648LL)) return false;

@@ -18,7 +18,9 @@ namespace {
 std::string field(const std::string& name) { return cgi::form_field(name, cgi::form_text); }
 
 // The date and time the form sends under `prefix` ("frm_from", "frm_to").
-std::optional<DateTime> form_date_time(const std::string& prefix) { return cgi::picked_moment(cgi::form_text, prefix); }
+std::optional<DateTime> form_date_time(const std::string& prefix) {
+    return cgi::picked_moment(cgi::form_text, prefix);
+}
 
 std::string refusal(BookingResult result) {
     switch (result) {

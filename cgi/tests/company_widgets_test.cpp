@@ -27,7 +27,8 @@ TEST(PickedFields, DayAndMomentFromThePickersFields) {
         // March 7, 2003 at 3:05 pm: month 2 counted from 0, hour number 16.
         {form("7", "2", "2003", "16", "5"), DateTimeFields{2003, 3, 7}, DateTimeFields{2003, 3, 7, 15, 5}},
         {form("29", "1", "2004", "1", "0"), DateTimeFields{2004, 2, 29}, DateTimeFields{2004, 2, 29, 0, 0}},
-        {form("31", "11", "9999", "24", "59"), DateTimeFields{9999, 12, 31}, DateTimeFields{9999, 12, 31, 23, 59}},
+        {form("31", "11", "9999", "24", "59"), DateTimeFields{9999, 12, 31},
+         DateTimeFields{9999, 12, 31, 23, 59}},
         // A real day without a time picked yet.
         {form("7", "2", "2003", "", ""), DateTimeFields{2003, 3, 7}, std::nullopt},
         {form("7", "2", "2003", "25", "0"), DateTimeFields{2003, 3, 7}, std::nullopt},

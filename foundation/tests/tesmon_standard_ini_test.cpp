@@ -160,7 +160,8 @@ TEST_F(SettingsStore, CgiFallsBackToThePrefixedPathOnError) {
         try {
             value = setting_in("Data\\ProgData\\Configuration\\INI\\server_appearance.dat", "PCol");
         } catch (const EInOutError&) {
-            value = setting_in("..\\..\\..\\..\\Data\\ProgData\\Configuration\\INI\\server_appearance.dat", "PCol");
+            value = setting_in("..\\..\\..\\..\\Data\\ProgData\\Configuration\\INI\\server_appearance.dat",
+                               "PCol");
         }
     }
     EXPECT_EQ(value, "clRed");
