@@ -20,12 +20,19 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EPOCH = datetime.datetime(1899, 12, 30)
 
 
-def install_root(prefix):
-    """A new temporary folder holding the installation set and its defaults;
-    the caller removes it (shutil.rmtree)."""
+def install_root(prefix, programs=()):
+    """A new temporary folder holding the installation set and its defaults,
+    and the built `programs` (paths) in its cgi-bin folder; the caller removes
+    it (shutil.rmtree)."""
     root = tempfile.mkdtemp(prefix=prefix)
-    for part in ("installset", "installset-defaults"):
-        shutil.copytree(os.path.join(SOURCE, part), root, dirs_exist_ok=True)
+    try:
+        for part in ("installset", "installset-defaults"):
+            shutil.copytree(os.path.join(SOURCE, part), root, dirs_exist_ok=True)
+        for program in programs:
+            shutil.copy(program, cgi_bin(root))
+    except BaseException:
+        shutil.rmtree(root, ignore_errors=True)
+        raise
     return root
 
 

@@ -46,10 +46,9 @@ def run(cgi_bin, query, body):
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(cgi_bench.SOURCE, "build")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 30
-    root = cgi_bench.install_root("vv_bench_mulkett_")
+    root = cgi_bench.install_root("vv_bench_mulkett_", [os.path.join(build, "directory", "mulkett.exe")])
     try:
         cgi_bin = cgi_bench.cgi_bin(root)
-        shutil.copy(os.path.join(build, "directory", "mulkett.exe"), cgi_bin)
         db = os.path.join(root, "Data", "Profiles", "DataBase")
         os.makedirs(db, exist_ok=True)
         with open(os.path.join(db, "MasterUser.dat"), "wb") as f:

@@ -59,10 +59,9 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     exe = os.path.abspath(sys.argv[1])
-    root = cgi_bench.install_root("vv_bench_online_")
+    root = cgi_bench.install_root("vv_bench_online_", [exe])
     try:
         cgi = cgi_bench.cgi_bin(root)
-        shutil.copy(exe, cgi)
         os.makedirs(os.path.join(root, "Data", "Online", "OnlineFiles"), exist_ok=True)
         with open(os.path.join(root, "Data", "Online", "StructureData", "tv2.dat"), "wb") as f:
             f.write(tree_bytes(5000))

@@ -48,10 +48,9 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(cgi_bench.SOURCE, "build")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 50
     now = datetime.datetime.now()
-    root = cgi_bench.install_root("vv_bench_tandrix_")
+    root = cgi_bench.install_root("vv_bench_tandrix_", [os.path.join(build, "resources", "tandrix.exe")])
     try:
         cgi_bin = cgi_bench.cgi_bin(root)
-        shutil.copy(os.path.join(build, "resources", "tandrix.exe"), cgi_bin)
         db = os.path.join(root, "Data", "Resources", "DataBase")
         monthly = os.path.join(root, "Data", "Resources", "MonthlyData")
         os.makedirs(db, exist_ok=True)

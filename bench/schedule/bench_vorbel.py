@@ -48,10 +48,9 @@ def main():
         sys.exit(__doc__)
     build = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 200
-    root = cgi_bench.install_root("vv_bench_vorbel_")
+    root = cgi_bench.install_root("vv_bench_vorbel_", [os.path.join(build, "schedule", "vorbel.exe")])
     try:
         cgi_bin = cgi_bench.cgi_bin(root)
-        shutil.copy(os.path.join(build, "schedule", "vorbel.exe"), cgi_bin)
         months = os.path.join(root, "Data", "Schedule", "MonthlyData")
         os.makedirs(months, exist_ok=True)
         with open(os.path.join(months, "Sch_y2003_m3"), "wb") as f:
