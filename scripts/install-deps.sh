@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
           qt6-base-dev libgl-dev libgif-dev fonts-dejavu-core chromium curl xauth xvfb
-          media-types)
+          media-types
+          clang libclang-rt-14-dev)  # the fuzz targets (fuzz.sh)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
