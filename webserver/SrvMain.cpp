@@ -240,6 +240,13 @@ void THttpResponseDataFileHandle::apply(THTTPData& d) {
     d.status = 200;
 }
 
+void THttpResponseDataFileContent::apply(THTTPData& d) {
+    d.file_content = std::move(content);
+    d.sending_file = true;
+    d.error_page = false;
+    d.status = 200;
+}
+
 void THttpResponseDataEntity::apply(THTTPData& d) {
     d.answer_entity = std::move(entity);
     d.error_page = false;
@@ -516,6 +523,66 @@ Answer redirect(const std::string& location, THTTPData& d) {
     return std::make_unique<THttpResponseErrorCode>(302);
 }
 
+// ======================================================================
+// Kept static files
+// ======================================================================
+
+StaticFileCache::Entry StaticFileCache::status_of(const struct stat& st) {
+    return Entry{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                 static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                 static_cast<std::int64_t>(st.st_mtim.tv_nsec), static_cast<std::int64_t>(st.st_ctim.tv_sec),
+                 static_cast<std::int64_t>(st.st_ctim.tv_nsec), nullptr};
+}
+
+std::shared_ptr<const std::string> StaticFileCache::find(const std::string& path, const struct stat& st) const {
+    Entry now = status_of(st);
+    std::shared_lock<std::shared_mutex> g(lock_);
+    auto it = entries_.find(path);
+    if (it == entries_.end()) return nullptr;
+    const Entry& e = it->second;
+    if (e.device != now.device || e.inode != now.inode || e.size != now.size || e.modified_s != now.modified_s ||
+        e.modified_ns != now.modified_ns || e.changed_s != now.changed_s || e.changed_ns != now.changed_ns)
+        return nullptr;
+    return e.content;
+}
+
+void StaticFileCache::keep(const std::string& path, const struct stat& st, std::shared_ptr<const std::string> content) {
+    constexpr std::time_t kSettled = 2;  // seconds since the file's last change
+    if (st.st_size > kMaxFile || static_cast<std::int64_t>(content->size()) != st.st_size ||
+        std::time(nullptr) - st.st_ctim.tv_sec < kSettled)
+        return;
+    Entry e = status_of(st);
+    e.content = std::move(content);
+    std::lock_guard<std::shared_mutex> g(lock_);
+    auto it = entries_.find(path);
+    if (it != entries_.end()) {
+        bytes_ -= it->second.content->size() + path.size();
+        entries_.erase(it);
+    }
+    if (bytes_ + e.content->size() + path.size() > kMaxBytes) {  // full: start afresh
+        entries_.clear();
+        bytes_ = 0;
+    }
+    bytes_ += e.content->size() + path.size();
+    entries_.emplace(path, std::move(e));
+}
+
+namespace {
+// The header fields of a file's answer.
+Answer file_answer(ServerRuntime& server, const std::string& file, const struct stat& st, THTTPData& d,
+                   Answer answer) {
+    d.file_size = st.st_size;
+    d.file_time = st.st_mtime;
+    if (!d.answer_entity) d.answer_entity = std::make_unique<TEntityHeader>();
+    TEntityHeader& e = *d.answer_entity;
+    e["Content-Type"] = server.content_types.type_of(file);
+    e.content_length = d.file_size;
+    e["Last-Modified"] = http_date(d.file_time);
+    d.answer_general["Date"] = now_http_date();
+    return answer;
+}
+} // namespace
+
 // Files are opened without waiting (a named pipe in the web root must not
 // hold the connection); for a regular file the flag changes nothing.
 Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData& d) {
@@ -523,6 +590,12 @@ Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData&
     std::string lf = lower_ascii(file), root = lower_ascii(server.web_root);
     if (lf.compare(0, root.size() + 1, root + "/") != 0 || lf.compare(0, root.size() + 9, root + "/cgi-bin/") == 0)
         return std::make_unique<THttpResponseErrorCode>(403);
+    struct stat st;
+    // A kept copy of an unchanged file needs no opening.
+    bool exists = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (exists)
+        if (auto content = server.static_files.find(file, st))
+            return file_answer(server, file, st, d, std::make_unique<THttpResponseDataFileContent>(std::move(content)));
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         // Not there as written: the same name in other letter case will do.
@@ -533,7 +606,6 @@ Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData&
         if (other != file) fd = ::open(other.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) errno = ENOENT;
     }
-    struct stat st;
     if (fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
         fd = -1;
@@ -544,15 +616,23 @@ Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData&
                           ", reason: " + trimmed_error_text(errno));
         return std::make_unique<THttpResponseErrorCode>(404);
     }
-    d.file_size = st.st_size;
-    d.file_time = st.st_mtime;
-    if (!d.answer_entity) d.answer_entity = std::make_unique<TEntityHeader>();
-    TEntityHeader& e = *d.answer_entity;
-    e["Content-Type"] = server.content_types.type_of(file);
-    e.content_length = d.file_size;
-    e["Last-Modified"] = http_date(d.file_time);
-    d.answer_general["Date"] = now_http_date();
-    return std::make_unique<THttpResponseDataFileHandle>(fd);
+    // A small file opened as named is read now and kept for the next requests.
+    if (exists && st.st_size <= StaticFileCache::kMaxFile) {
+        auto content = std::make_shared<std::string>(static_cast<std::size_t>(st.st_size), '\0');
+        std::int64_t got = 0;
+        while (got < st.st_size) {
+            ssize_t n = ::pread(fd, content->data() + got, static_cast<std::size_t>(st.st_size - got), got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        if (got == st.st_size) {
+            ::close(fd);
+            server.static_files.keep(file, st, content);
+            return file_answer(server, file, st, d, std::make_unique<THttpResponseDataFileContent>(std::move(content)));
+        }
+    }
+    return file_answer(server, file, st, d, std::make_unique<THttpResponseDataFileHandle>(fd));
 }
 
 Answer build_answer(THTTPServerThread& thread, THTTPData& d) {
@@ -593,6 +673,7 @@ bool assemble_and_send(THTTPServerThread& thread, THTTPData& d) {
         std::int64_t since = parse_http_date(d.request["If-Modified-Since"]);
         if (since != -1 && since == parse_http_date(e["Last-Modified"])) {
             platform::close_fd(d.file);
+            d.file_content.reset();
             d.sending_file = false;
             d.status = 304;
             d.error_page = true;
@@ -648,7 +729,10 @@ bool assemble_and_send(THTTPServerThread& thread, THTTPData& d) {
     // file. The body is exactly the size announced, even if the file changes
     // meanwhile; a shorter file ends the connection.
     std::int64_t total = 0;
-    if (d.file_size <= kWholeFile) {
+    if (d.file_content) {
+        head += *d.file_content;
+        total = sock.send_text(head) == head.size() ? d.file_size : -1;
+    } else if (d.file_size <= kWholeFile) {
         std::size_t at = head.size();
         head.resize(at + static_cast<std::size_t>(d.file_size));
         while (total < d.file_size) {

@@ -5,8 +5,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <sys/stat.h>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,6 +62,30 @@ protected:
     const std::string& key_of(const TContentType& e) const override { return e.extension; }
 };
 
+// The contents of small static files, kept between requests. An entry is
+// used only while the file's status (device, inode, size, modification and
+// change times) is what it was when the entry was read; files changed in the
+// last seconds are not kept, as a change within the same clock tick would
+// leave their times alone.
+class StaticFileCache {
+public:
+    static constexpr std::int64_t kMaxFile = 256 * 1024;
+    static constexpr std::size_t kMaxBytes = 32 * 1024 * 1024;
+    std::shared_ptr<const std::string> find(const std::string& path, const struct stat& st) const;
+    void keep(const std::string& path, const struct stat& st, std::shared_ptr<const std::string> content);
+
+private:
+    struct Entry {
+        std::uint64_t device, inode;
+        std::int64_t size, modified_s, modified_ns, changed_s, changed_ns;
+        std::shared_ptr<const std::string> content;
+    };
+    static Entry status_of(const struct stat& st);
+    mutable std::shared_mutex lock_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::size_t bytes_ = 0;
+};
+
 // ---- logs ----
 
 class ServerLogs {
@@ -106,6 +133,7 @@ struct ServerRuntime {
     THostCacheColl host_names;
     TRootCacheColl default_documents;
     TContentTypeColl content_types;
+    StaticFileCache static_files;
     ServerLogs logs;
     std::vector<std::string> base_environment;  // the process's own, taken at start
 };
@@ -118,6 +146,7 @@ struct THTTPData {
     std::int64_t file_size = 0;
     std::int64_t file_time = 0;
     int file = -1;
+    std::shared_ptr<const std::string> file_content;  // instead of `file`: a kept copy
     int status = 400;
     int version_major = 0, version_minor = 0;
     bool sending_file = false;
@@ -165,6 +194,11 @@ struct THttpResponseDataFileHandle : TAbstractHttpResponseData {
     explicit THttpResponseDataFileHandle(int fd) : file(fd) {}
     void apply(THTTPData& d) override;
     int file;
+};
+struct THttpResponseDataFileContent : TAbstractHttpResponseData {
+    explicit THttpResponseDataFileContent(std::shared_ptr<const std::string> c) : content(std::move(c)) {}
+    void apply(THTTPData& d) override;
+    std::shared_ptr<const std::string> content;
 };
 struct THttpResponseDataEntity : TAbstractHttpResponseData {
     explicit THttpResponseDataEntity(std::unique_ptr<TEntityHeader> e) : entity(std::move(e)) {}
