@@ -5,8 +5,10 @@
 #include <arpa/inet.h>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include "webserver/server_host.h"
@@ -122,6 +124,68 @@ TEST_F(Site, LargeAndEmptyFilesArriveWhole) {
         c.send("GET /dated.html HTTP/1.0\r\n\r\n");  // the connection is still usable
         EXPECT_EQ(parse_answer(c.read_all()).body, "dated") << name;
     }
+}
+
+TEST_F(Site, AFileOfSeveralMegabytesArrivesWholeAndTheConnectionGoesOn) {
+    std::string web = root_->path() + "/Data/Server/SvrRoot";
+    std::string huge;
+    for (int i = 0; huge.size() < 3000000; ++i) huge += std::to_string(i) + ";";
+    write_file(web + "/huge.txt", huge);
+    Client c(port());
+    c.send("GET /huge.txt HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n");
+    Answer a = parse_answer(c.read_answer());
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.header("Content-Length"), std::to_string(huge.size()));
+    EXPECT_TRUE(a.body == huge) << a.body.size() << " bytes";
+    c.send("HEAD /huge.txt HTTP/1.0\r\n\r\n");
+    Answer h = parse_answer(c.read_all());
+    EXPECT_EQ(h.header("Content-Length"), std::to_string(huge.size()));
+    EXPECT_EQ(h.body, "");
+}
+
+// Repeated requests may be answered from a copy kept in memory; a change of
+// the file in any way is seen by the next request.
+TEST_F(Site, ChangedFilesAreServedAsTheyAreNow) {
+    std::string web = root_->path() + "/Data/Server/SvrRoot/changing/";
+    struct Case {
+        const char* name;
+        const char* before;
+        std::function<void(const std::string& path)> change;
+        const char* after;
+        const char* last_modified_after;  // "" when not checked
+    } cases[] = {
+        {"same-size.html", "first", [](const std::string& p) { write_file(p, "other"); }, "other", ""},
+        {"longer.html", "short", [](const std::string& p) { write_file(p, "much longer now"); }, "much longer now", ""},
+        {"emptied.html", "gone soon", [](const std::string& p) { write_file(p, ""); }, "", ""},
+        {"replaced.html", "old inode",
+         [](const std::string& p) {
+             write_file(p + ".new", "new inode");
+             fs::rename(p + ".new", p);
+         },
+         "new inode", ""},
+        {"redated.html", "same text",
+         [](const std::string& p) {
+             utimbuf t{1046962800, 1046962800};
+             utime(p.c_str(), &t);
+         },
+         "same text", "Thu, 06 Mar 2003 15:00:00 GMT"},
+    };
+    for (const auto& c : cases) write_file(web + c.name, c.before);
+    sleep(3);  // long enough unchanged to be kept
+    for (const auto& c : cases)
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(fetch(port(), get(std::string("/changing/") + c.name)).body, c.before);
+    for (const auto& c : cases) c.change(web + c.name);
+    for (const auto& c : cases) {
+        for (int i = 0; i < 2; ++i) {
+            Answer a = fetch(port(), get(std::string("/changing/") + c.name));
+            EXPECT_EQ(a.status, 200) << c.name;
+            EXPECT_EQ(a.body, c.after) << c.name;
+            EXPECT_EQ(a.header("Content-Length"), std::to_string(std::string(c.after).size())) << c.name;
+            if (*c.last_modified_after) EXPECT_EQ(a.header("Last-Modified"), c.last_modified_after) << c.name;
+        }
+    }
+    fs::remove(web + "emptied.html");
+    EXPECT_EQ(fetch(port(), get("/changing/emptied.html")).status, 404);
 }
 
 TEST_F(Site, OnlyRegularFilesAreServed) {
