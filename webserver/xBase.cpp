@@ -127,13 +127,17 @@ void TSocket::shutdown() { platform::shutdown_socket(fd_); }
 // ---- ConnectionList ----
 
 void ConnectionList::count_new_connection() {
-    std::lock_guard<std::mutex> g(lock_);
-    if (live_ == 0) {
-        reaper_wait_infinite_ = false;
-        reaper_woken_ = true;
-        reaper_wake_.notify_one();
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        if (live_ == 0) {
+            reaper_wait_infinite_ = false;
+            reaper_woken_ = wake = true;
+        }
+        ++live_;
     }
-    ++live_;
+    // Woken after the lock is free, the reaper does not block on it at once.
+    if (wake) reaper_wake_.notify_one();
 }
 
 void ConnectionList::register_socket(TSocket& socket) {
@@ -143,13 +147,14 @@ void ConnectionList::register_socket(TSocket& socket) {
 }
 
 void ConnectionList::release(TSocket& socket) {
-    std::lock_guard<std::mutex> g(lock_);
+    std::unique_lock<std::mutex> g(lock_);
     auto it = std::find(sockets_.begin(), sockets_.end(), &socket);
     if (it != sockets_.end()) sockets_.erase(it);
     if (--live_ <= 0) {
         live_ = 0;
         reaper_wait_infinite_ = true;
     }
+    g.unlock();
     changed_.notify_all();
 }
 
