@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "foundation/tesmon_standard_functions.h"
-#include "platform/ascii.h"
 
 namespace vv::cgi {
 
@@ -76,23 +75,7 @@ std::string form_field(std::string_view name, std::string_view text) {
     std::string_view value = std::string_view(haystack).substr(at + marker.size(), 10000);
     value = value.substr(0, value.find('&'));
 
-    std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 1 < value.size() && value[i + 1] == '%') {
-            out += '%';
-            ++i;
-        } else if (c == '%' && i + 2 < value.size() && platform::hex_digit_value(value[i + 1]) >= 0 && platform::hex_digit_value(value[i + 2]) >= 0) {
-            out += static_cast<char>(platform::hex_digit_value(value[i + 1]) * 16 + platform::hex_digit_value(value[i + 2]));
-            i += 2;
-        } else {
-            out += c; // a "%" without two hexadecimal digits stays as it is
-        }
-    }
-    return out;
+    return url_decode_plus(value);
 }
 
 void write_response_line(std::string_view text) {

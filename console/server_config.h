@@ -13,12 +13,6 @@ class QLabel;
 
 namespace vv::console {
 
-// The welcome message's one-line form: ASCII letters, digits and
-// ! $ ' ( ) * - . @ _ stay, a space becomes "+", every other byte "%XX".
-std::string encode_welcome_message(const std::string& text);
-// "+" is a space, "%%" a "%", "%XX" that byte; everything else stays.
-std::string decode_welcome_message(const std::string& text);
-
 // The name of the start-with-computer entry.
 inline const char* const kAutostartName = "Veltrane-Vuriruri";
 

@@ -219,7 +219,7 @@ std::string url_encode_field(std::string_view text) {
     return out;
 }
 
-std::string url_encode_plus(std::string_view text) {
+std::string url_encode_plus(std::string_view text, bool upper_case_hex) {
     std::string out;
     out.reserve(text.size() * 3);
     for (char ch : text) {
@@ -230,11 +230,37 @@ std::string url_encode_plus(std::string_view text) {
             out += '+';
         } else {
             out += '%';
-            platform::append_hex(out, c, true);
+            platform::append_hex(out, c, !upper_case_hex);
         }
     }
     return out;
 }
+
+std::string url_decode_plus(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else if (c == '%' && i + 2 < text.size() && platform::hex_digit_value(text[i + 1]) >= 0 &&
+                   platform::hex_digit_value(text[i + 2]) >= 0) {
+            out += static_cast<char>(platform::hex_digit_value(text[i + 1]) * 16 +
+                                     platform::hex_digit_value(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string encode_welcome_message(std::string_view text) { return url_encode_plus(text, true); }
+
+std::string decode_welcome_message(std::string_view text) { return url_decode_plus(text); }
 
 std::string ensure_http(std::string_view text) {
     if (text.find("://") != std::string_view::npos) return std::string(text);

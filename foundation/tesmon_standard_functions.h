@@ -41,8 +41,16 @@ std::string tagged_field(std::string_view key, std::string_view value); // 0xA1 
 // Web texts
 std::string url_encode_field(std::string_view text);
 // The plus form: letters, digits and ! $ ' ( ) * - . @ _ stay, a space
-// becomes "+", every other byte "%" and two lower-case hexadecimal digits.
-std::string url_encode_plus(std::string_view text);
+// becomes "+", every other byte "%" and two hexadecimal digits (small
+// letters unless `upper_case_hex`).
+std::string url_encode_plus(std::string_view text, bool upper_case_hex = false);
+// Reading the form encoding: "+" becomes a space, "%%" a "%", "%" and two
+// hexadecimal digits that byte; everything else (a "%" without two digits
+// included) stays as it is.
+std::string url_decode_plus(std::string_view text);
+// The welcome message's one-line stored form (WMessage), both ways.
+std::string encode_welcome_message(std::string_view text);
+std::string decode_welcome_message(std::string_view text);
 std::string ensure_http(std::string_view text);
 std::string spaces_to_hashes(std::string_view text);
 

@@ -6,7 +6,7 @@
 #include "cgi/escape.h"
 #include "foundation/data_paths.h"
 #include "foundation/tesmon_standard_ini.h"
-#include "site/welcome_message.h"
+#include "foundation/tesmon_standard_functions.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using namespace vv;
 std::optional<std::string> home_tags(const cgi::FoundTag& tag) {
     if (tag.name == "WELCOMEMESSAGE") {
         const std::string stored = setting_in(settings_path(Base::Cgi, "server_config.dat"), "WMessage");
-        return cgi::html_escape_lines(site::decode_welcome_message(stored));
+        return cgi::html_escape_lines(decode_welcome_message(stored));
     }
     return std::nullopt;
 }
