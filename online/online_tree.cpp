@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "foundation/tesmon_standard_functions.h"
-#include "platform/ascii.h"
 #include "platform/paths.h"
 
 namespace vv::online {
@@ -225,27 +224,7 @@ std::string encode_notes(std::string_view plain) {
     return url_encode_plus(plain);
 }
 
-std::string decode_notes(std::string_view encoded) {
-    std::string out;
-    out.reserve(encoded.size());
-    for (std::size_t i = 0; i < encoded.size(); ++i) {
-        char c = encoded[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 1 < encoded.size() && encoded[i + 1] == '%') {
-            out += '%';
-            ++i;
-        } else if (c == '%' && i + 2 < encoded.size() && platform::hex_digit_value(encoded[i + 1]) >= 0 &&
-                   platform::hex_digit_value(encoded[i + 2]) >= 0) {
-            out += static_cast<char>(platform::hex_digit_value(encoded[i + 1]) * 16 +
-                                     platform::hex_digit_value(encoded[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string decode_notes(std::string_view encoded) { return url_decode_plus(encoded); }
 
 std::string next_stored_file_name(Base base, std::string_view chosen_path) {
     std::size_t slash = chosen_path.find_last_of("\\/");
