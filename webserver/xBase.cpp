@@ -35,16 +35,64 @@ TThread::TThread(bool create_suspended) {
 
 TThread::~TThread() = default;
 
+// A system thread whose self-freeing body has ended waits a few seconds for
+// the next self-freeing thread to be resumed and runs that one's body, so
+// that a burst of short connections does not create and end a system thread
+// for each; the thread objects are one per connection all the same.
+namespace {
+struct ParkedThreads {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<TThread*> handed;  // resumed, waiting for a parked thread to pick them up
+    std::size_t parked = 0;       // threads waiting
+};
+// Never destroyed: parked threads may still wait while the process ends.
+ParkedThreads& parked_threads() {
+    static auto* p = new ParkedThreads;
+    return *p;
+}
+constexpr auto kParkTime = std::chrono::seconds(5);
+
+// The next body to run, or nullptr when none came within kParkTime.
+TThread* wait_for_next() {
+    ParkedThreads& p = parked_threads();
+    std::unique_lock<std::mutex> g(p.lock);
+    ++p.parked;
+    p.wake.wait_for(g, kParkTime, [&p] { return !p.handed.empty(); });
+    --p.parked;
+    if (p.handed.empty()) return nullptr;
+    TThread* next = p.handed.front();
+    p.handed.pop_front();
+    return next;
+}
+
+// Gives `t` to a waiting thread; false when none waits.
+bool hand_to_parked(TThread* t) {
+    ParkedThreads& p = parked_threads();
+    {
+        std::lock_guard<std::mutex> g(p.lock);
+        if (p.parked <= p.handed.size()) return false;
+        p.handed.push_back(t);
+    }
+    p.wake.notify_one();
+    return true;
+}
+} // namespace
+
 void* TThread::entry(void* self) {
     auto* t = static_cast<TThread*>(self);
-    t->execute();
-    if (t->free_on_terminate_) delete t;
-    return nullptr;
+    for (;;) {
+        t->execute();
+        if (!t->free_on_terminate_) return nullptr;
+        delete t;
+        if (!(t = wait_for_next())) return nullptr;
+    }
 }
 
 void TThread::resume() {
     if (started_) return;
     started_ = true;
+    if (free_on_terminate_ && hand_to_parked(this)) return;
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, kThreadStack);
