@@ -25,7 +25,8 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 std::string two(int v) {
-    char b[8];
+    if (v >= 0 && v < 100) return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    char b[16];
     std::snprintf(b, sizeof b, "%02d", v);
     return b;
 }
