@@ -59,7 +59,9 @@ async function post(page, base, action, fields) {
 // post to, each with the names of the fields its forms hold.
 async function crawl(page, base) {
   const seen = new Map(); // "program?page=x" -> Set of field names
-  const queue = ["homepage.exe", "vorbel.exe", "tandrix.exe", "mulkett.exe", "saphine.exe", "help.exe"];
+  // The programs, and the pages their scripts post to (no plain link leads there).
+  const queue = ["homepage.exe", "vorbel.exe", "tandrix.exe", "mulkett.exe", "saphine.exe", "help.exe",
+                 "vorbel.exe?page=details", "tandrix.exe?page=details", "mulkett.exe?page=profile"];
   const key = (url) => {
     const u = new URL(url, `${base}/cgi-bin/`);
     if (!u.pathname.startsWith("/cgi-bin/") || !u.pathname.endsWith(".exe")) return null;
@@ -148,8 +150,9 @@ export const checks = [
   ["script in any field or query parameter of any page never runs", async ({ site, context }) => {
     const page = await watchedPage(context);
     const pages = await crawl(page, site.base);
-    assert.ok(pages.size >= 15, `only ${pages.size} pages found`);
-    const always = ["frm_month", "frm_year", "frm_event", "frm_resourceindex", "frm_bookingindex", "frm_recordnumber"];
+    assert.ok(pages.size >= 20, `only ${pages.size} pages found`);
+    console.log(`     ${pages.size} pages: ${[...pages.keys()].join(" ")}`);
+    const always = ["frm_month", "frm_year", "frm_event", "frm_resourceindex", "frm_bookingindex", "frm_index"];
     for (const [target, names] of pages) {
       const fields = [...new Set([...names, ...always])];
       for (const p of reflected) {
