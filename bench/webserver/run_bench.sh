@@ -48,7 +48,10 @@ cmake --build "$build" --target "${targets[@]}" -j"$(nproc)" >/dev/null
 cmake --install "$build" --prefix "$work/root" >/dev/null
 [ -n "${VV_HOST:-}" ] && cp "$VV_HOST" "$work/root/quorl_p1_v1"
 web="$work/root/Data/Server/SvrRoot"
-head -c 10240 /dev/urandom | base64 -w 100 | head -c 10240 >"$web/bench10k.html"
+# (Through a file: a second head closing the pipe early would end base64 with
+# SIGPIPE, and this script with it.)
+head -c 10240 /dev/urandom | base64 -w 100 >"$work/random.txt"
+head -c 10240 "$work/random.txt" >"$web/bench10k.html"
 
 vv_port=18181 nginx_port=18182 lighttpd_port=18183
 "$work/root/quorl_p1_v1" --headless /r $vv_port 127.0.0.1 2>"$work/vv.err" &
