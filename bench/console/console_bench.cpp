@@ -17,7 +17,7 @@
 
 #include "console/quorl_u1_v1.h"
 #include "console/server_link.h"
-#include "console/server_logs.h"
+#include "console/server/server_logs.h"
 #include "testsupport/testsupport.h"
 
 using namespace vv;

@@ -14,7 +14,7 @@
 
 #include "console/quorl_u1_v1.h"
 #include "console/server_link.h"
-#include "console/server_logs.h"
+#include "console/server/server_logs.h"
 #include "platform/qt/qt_group_bar.h"
 
 using namespace vv;

@@ -1,4 +1,4 @@
-#include "console/tesmon_webfontcombobox.h"
+#include "console/server/tesmon_webfontcombobox.h"
 
 #include <QComboBox>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "console/tesmon_webcolorselect.h"
+#include "console/server/tesmon_webcolorselect.h"
 
 #include <QMouseEvent>
 #include <QPainter>

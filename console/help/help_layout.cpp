@@ -1,4 +1,4 @@
-#include "console/help_layout.h"
+#include "console/help/help_layout.h"
 
 #include <QDesktopServices>
 #include <QDir>

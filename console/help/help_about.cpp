@@ -1,4 +1,4 @@
-#include "console/help_about.h"
+#include "console/help/help_about.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "console/server_config.h"
+#include "console/server/server_config.h"
 
 #include <QCheckBox>
 #include <QComboBox>

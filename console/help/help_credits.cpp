@@ -1,4 +1,4 @@
-#include "console/help_credits.h"
+#include "console/help/help_credits.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "console/server_status.h"
+#include "console/server/server_status.h"
 
 #include <QDesktopServices>
 #include <QPainter>

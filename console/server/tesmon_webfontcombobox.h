@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-#include "console/tesmon_webcolorselect.h"
+#include "console/server/tesmon_webcolorselect.h"
 
 class QComboBox;
 class QToolButton;

@@ -1,4 +1,4 @@
-#include "console/server_logs.h"
+#include "console/server/server_logs.h"
 
 #include <QFileDialog>
 #include <QLabel>

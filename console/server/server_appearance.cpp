@@ -1,4 +1,4 @@
-#include "console/server_appearance.h"
+#include "console/server/server_appearance.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -8,8 +8,8 @@
 #include "console/form_image.h"
 #include "console/screen_parts.h"
 #include "console/settings_writes.h"
-#include "console/tesmon_webcolorselect.h"
-#include "console/tesmon_webfontcombobox.h"
+#include "console/server/tesmon_webcolorselect.h"
+#include "console/server/tesmon_webfontcombobox.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/qt/qt_text.h"
 
