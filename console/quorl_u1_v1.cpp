@@ -4,21 +4,23 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScreen>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "console/console_pictures.h"
+#include "console/directory/directory_pages.h"
 #include "console/help/help_about.h"
 #include "console/help/help_credits.h"
 #include "console/help/help_layout.h"
 #include "console/message_windows.h"
+#include "console/online/online_pages.h"
+#include "console/resources/resources_pages.h"
+#include "console/schedule/schedule_pages.h"
+#include "console/screen_parts.h"
 #include "console/server/server_appearance.h"
 #include "console/server/server_config.h"
 #include "console/server_link.h"
@@ -93,23 +95,6 @@ const std::vector<Group>& navigation() {
 QIcon bar_icon(const char* picture, QStyle::StandardPixmap fallback) {
     const QIcon icon = console_icon(picture);
     return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
-}
-
-// A page whose screen belongs to a module that this console does not show yet.
-QWidget* placeholder(const char* name) {
-    auto* w = new QLabel(QStringLiteral("This screen is not available in this version of the console."));
-    w->setObjectName(QString::fromLatin1(name));
-    w->setAlignment(Qt::AlignCenter);
-    w->setStyleSheet(QStringLiteral("color: #555; background: #e4e4e4;"));
-    return w;
-}
-
-QWidget* in_scroll_box(QWidget* screen) {
-    auto* s = new QScrollArea;
-    s->setWidget(screen);
-    s->setWidgetResizable(true);
-    s->setFrameShape(QFrame::NoFrame);
-    return s;
 }
 
 } // namespace
@@ -193,11 +178,10 @@ void TForm1::build_pages() {
     about1_ = new Thelp_about;
     credits1_ = new Thelp_credits;
     const std::array<std::vector<QWidget*>, 6> pages = {{
-        {placeholder("search_list1"), placeholder("edit_employee_profile1"), placeholder("add_employee_profile1"),
-         placeholder("directory_config_scroll1")},
-        {placeholder("schedule_layout_scroll1"), placeholder("schedule_config_scroll1")},
-        {placeholder("resource_config_scroll1"), placeholder("resource_layout_scroll1")},
-        {placeholder("online_manager1"), placeholder("online_config_scroll1")},
+        directory_pages(*this),
+        schedule_pages(*this),
+        resources_pages(*this),
+        online_pages(*this),
         {in_scroll_box(status1_), in_scroll_box(config1_), appearance1_, logs1_},
         {help1_, about1_, new QWidget, credits1_},
     }};

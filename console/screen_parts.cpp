@@ -1,6 +1,7 @@
 #include "console/screen_parts.h"
 
 #include <QLabel>
+#include <QScrollArea>
 
 #include "console/console_pictures.h"
 
@@ -51,6 +52,22 @@ QLabel* guide_link(const std::string& picture, const char* hint, QWidget* parent
     l->adjustSize();
     l->hide();
     return l;
+}
+
+QWidget* in_scroll_box(QWidget* screen) {
+    auto* s = new QScrollArea;
+    s->setWidget(screen);
+    s->setWidgetResizable(true);
+    s->setFrameShape(QFrame::NoFrame);
+    return s;
+}
+
+QWidget* placeholder(const char* name) {
+    auto* w = new QLabel(QStringLiteral("This screen is not available in this version of the console."));
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAlignment(Qt::AlignCenter);
+    w->setStyleSheet(QStringLiteral("color: #555; background: #e4e4e4;"));
+    return w;
 }
 
 } // namespace vv::console

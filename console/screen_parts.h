@@ -17,5 +17,10 @@ QWidget* group_box(QWidget* parent);
 QLabel* banner_at(const std::string& picture, int x, int y, QWidget* parent);
 // A clickable picture (or, without the picture, a link-styled text) with a hint.
 QLabel* guide_link(const std::string& picture, const char* hint, QWidget* parent);
+// A screen inside its scroll box: the box scrolls when the window is smaller
+// than the screen.
+QWidget* in_scroll_box(QWidget* screen);
+// A page whose screen this console does not show yet.
+QWidget* placeholder(const char* name);
 
 } // namespace vv::console

@@ -1,0 +1,44 @@
+#pragma once
+// What a screen reader reads for each control of a screen: every button,
+// input, list and check box under a widget must carry a name a person can
+// read. Header-only, for the console's Qt Test suites.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace vv::console::test {
+
+// The name that assistive technology reads for a widget.
+inline QString accessible_name(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name).trimmed() : QString();
+}
+
+// The controls under `screen` that a screen reader would announce without a
+// name, each as "Class objectName"; empty when every control is named.
+inline QStringList unnamed_controls(QWidget* screen) {
+    QStringList missing;
+    const auto controls = screen->findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                             qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                             qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextEdit*>(w) ||
+                             qobject_cast<QPlainTextEdit*>(w);
+        // A combo box's or spin box's own line edit and list are read through it.
+        bool inner = false;
+        for (QWidget* p = w->parentWidget(); p && p != screen && !inner; p = p->parentWidget())
+            inner = qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p);
+        if (control && !inner && accessible_name(w).isEmpty())
+            missing << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    }
+    return missing;
+}
+
+} // namespace vv::console::test
