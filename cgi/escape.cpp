@@ -44,6 +44,17 @@ std::string js_string_escape(std::string_view text) {
     return out;
 }
 
+std::string js_attribute_escape(std::string_view text) {
+    std::string script;
+    for (char c : js_string_escape(text)) {
+        if (c == '%')
+            script += "\\x25";
+        else
+            script += c;
+    }
+    return html_escape(script);
+}
+
 std::string html_escape_lines(std::string_view text) {
     const std::string escaped = html_escape(text);
     std::string out;

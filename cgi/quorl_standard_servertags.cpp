@@ -68,7 +68,8 @@ std::string font_block(Base base, const std::string &group, const char *size) {
     block += "; ";
     if (appearance_flag(base, group + "_U"))
         block += "text-decoration: underline; ";
-    block += " color: '" + appearance_colour(base, group + "_C") + "'; ";
+    // A quoted colour is not a colour to a browser: the value goes bare.
+    block += " color: " + appearance_colour(base, group + "_C") + "; ";
     block += "}\r\n";
     return block;
 }

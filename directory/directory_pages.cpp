@@ -45,7 +45,7 @@ std::string html_lines(std::string_view text) {
 }
 
 std::string email_link(const std::string& address, const std::string& content) {
-    return "<a href=\"javascript:sendEmail('" + js_string_escape(address) + "');\">" + content + "</a>";
+    return "<a href=\"javascript:sendEmail('" + cgi::js_attribute_escape(address) + "');\">" + content + "</a>";
 }
 
 // Settings of directory_config.dat: a missing key or file is off.
@@ -158,7 +158,7 @@ std::string profile_table(const Profile& p, const DirectorySettings& s) {
         std::string list;
         for (const std::string& skill : skills)
             list += "&nbsp;&nbsp;<span class=\"profile_style2\" onmouseover=\"javascript:showComment('" +
-                    js_string_escape(skill) + "');\" onmouseout=\"javascript:hideComments();\">" + html_escape(skill) +
+                    cgi::js_attribute_escape(skill) + "');\" onmouseout=\"javascript:hideComments();\">" + html_escape(skill) +
                     "</span><br>";
         t += top_row("Skills :", "<table border=0 cellspacing=0 cellpadding=0><tr><td valign=top>" + list +
                                      "</td><td width=20></td><td valign=top><table><tr><td class=\"skill_comments\" "
@@ -279,7 +279,7 @@ std::string style_body(Base base, const std::string& group) {
     body += cgi::frame_font_name(int_from_text(read_setting(group + "_X")));
     body += "' ; ";
     if (on("_U")) body += "text-decoration: underline; ";
-    body += " color: '" + colour_to_html(colour_from_text(read_setting(group + "_C"))) + "'; }\r\n";
+    body += " color: " + colour_to_html(colour_from_text(read_setting(group + "_C"))) + "; }\r\n"; // bare, as CSS reads it
     return body;
 }
 

@@ -37,3 +37,22 @@ TEST(Escape, ScriptStringCannotEndTheStringOrTheScript) {
     };
     for (const auto& c : cases) EXPECT_EQ(js_string_escape(c.in), c.out) << c.in;
 }
+
+// A script string inside a double- or single-quoted attribute: the attribute
+// can neither end early nor, once the browser has decoded it (entities, and
+// percent escapes of a javascript: address), leave the script string.
+TEST(Escape, ScriptStringInsideAnAttribute) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"m\" autofocus onfocus=alert(document.domain) y=\"",
+         "m\\&quot; autofocus onfocus=alert(document.domain) y=\\&quot;"},
+        {"it's", "it\\&#39;s"},
+        {"%27);alert(1);//", "\\x2527);alert(1);//"},
+        {"a<b>&c", "a\\x3Cb\\x3E\\x26c"},
+        {"back\\slash", "back\\\\slash"},
+        {"plain@example.com", "plain@example.com"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(js_attribute_escape(c.in), c.out) << c.in;
+}

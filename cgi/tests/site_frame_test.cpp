@@ -104,17 +104,17 @@ TEST_F(SiteFrame, StylesheetRulesFromTheFontSettings) {
                                        {"MF_I", "TRUE"},
                                        {"MF_X", "42"},
                                        {"MF_C", "clRed"}});
-    const std::string normal = "{ font: bold  12px 'Verdana' ;  color: '#000080'; }\r\n";
+    const std::string normal = "{ font: bold  12px 'Verdana' ;  color: #000080; }\r\n";
     EXPECT_EQ(fill("<SERVERVALUE@SITECSS>"),
               ".normal " + normal + "td " + normal + "input " + normal + "textarea " + normal + "select " +
                   normal +
                   ".heading { font: italic  18px 'Times New Roman' ; text-decoration: underline;  color: "
-                  "'#000000'; }\r\n"
+                  "#000000; }\r\n"
                   ".color_style1 " +
-                  normal + ".color_style2 { font: bold italic  12px 'Arial' ;  color: '#FF0000'; }\r\n");
+                  normal + ".color_style2 { font: bold italic  12px 'Arial' ;  color: #FF0000; }\r\n");
 
     settings("server_appearance.dat", {});
-    const std::string defaults = ".normal { font: normal  12px 'Arial' ;  color: '#000000'; }\r\n";
+    const std::string defaults = ".normal { font: normal  12px 'Arial' ;  color: #000000; }\r\n";
     EXPECT_EQ(fill("<SERVERVALUE@SITECSS>").substr(0, defaults.size()), defaults);
 }
 

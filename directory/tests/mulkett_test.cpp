@@ -339,10 +339,10 @@ TEST(Pages, CommentScriptAndStyleSheet) {
               "SCArray[\"Welding\"]=\"MIG \\x26lt;b\\x26gt;\\x26amp;\\x26lt;/b\\x26gt; TIG&nbsp;<br>&nbsp;"
               "second \\x26#39;line\\x26#39;\";\n"
               "SCArray[\"Say \\\"hi\\\"\"]=\"\";\n");
-    const std::string nf = "{ profile_style1: bold  12px 'Verdana' ;  color: '#000080'; }\r\n";
+    const std::string nf = "{ profile_style1: bold  12px 'Verdana' ;  color: #000080; }\r\n";
     EXPECT_EQ(page.substr(page.find('|') + 1), ".normal " + nf + "td " + nf + "input " + nf + "textarea " + nf + "select " +
                                                    nf + ".profile_style2 { font: italic  12px 'Arial' ; "
-                                                   "text-decoration: underline;  color: '#FF0000'; }\r\n\r\n");
+                                                   "text-decoration: underline;  color: #FF0000; }\r\n\r\n");
 
     std::remove(site.skills().c_str());
     EXPECT_EQ(site.page("page=profile", "frm_index=1").substr(0, 22), "SCArray = new Array;\n|");
@@ -365,12 +365,13 @@ TEST(Pages, RequestAndDataTextIsEscaped) {
     const std::string list = site.page("page=searchlist", "frm_x=%3Cb%3E%22");
     EXPECT_HAS(list, ">&lt;script&gt; O&#39;Neil&quot;</a>");
     EXPECT_HAS(list, "<td>&lt;i&gt;</td>");
-    EXPECT_HAS(list, "sendEmail('x\\');alert(1);(\\'')");
+    // Script string first, then attribute: the quote is \' once the browser has read the attribute.
+    EXPECT_HAS(list, "sendEmail('x\\&#39;);alert(1);(\\&#39;');");
     EXPECT_HAS(list, "|&lt;b&gt;&quot;\r\n");
     const std::string profile = site.page("page=profile", "frm_index=1");
     EXPECT_HAS(profile, "&lt;script&gt; O&#39;Neil&quot;|");
     EXPECT_HAS(profile, "A&amp;B");
-    EXPECT_HAS(profile, "showComment('C\\'++\\x3C/span\\x3E');");
+    EXPECT_HAS(profile, "showComment('C\\&#39;++\\x3C/span\\x3E');");
     EXPECT_HAS(profile, ">C&#39;++&lt;/span&gt;</span><br>");
     EXPECT_HAS(profile, "&lt;img src=x&gt;");
     EXPECT_LACKS(profile, "<script>");

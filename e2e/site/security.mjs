@@ -5,9 +5,10 @@
 // element it would make appears. Requests for paths outside the web root, in
 // every encoding, never return a byte from outside it.
 import assert from "node:assert/strict";
-import { writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { formEncode, rawRequest, watchedPage } from "./harness.mjs";
+import { formEncode, rawRequest, watchedPage, writeSetting } from "./harness.mjs";
+import { putText } from "../cgi_site.mjs";
 
 const payloads = [
   "<script>window.__vv_xss=1</script>",
@@ -17,6 +18,19 @@ const payloads = [
   "\";window.__vv_xss=1;//",
   "</textarea><svg onload=alert(1)>",
   "<SERVERVALUE@QUERY><SERVERTAG@INCLUDE>..\\..\\..\\..\\secret.txt</SERVERTAG@INCLUDE>",
+];
+
+// Values that land in a script string inside an attribute
+// (href="javascript:sendEmail('...')", onmouseover="showComment('...')"):
+// each breaks out of the attribute, the string, or the percent-decoded
+// javascript: address.
+const inAttribute = [
+  "m\" autofocus onfocus=alert(document.domain) y=\"",
+  "m\" autofocus onfocus=window.__vv_xss=1 y=\"",
+  "m' autofocus onfocus=window.__vv_xss=1 y='",
+  "x');window.__vv_xss=1;('",
+  "x%27);window.__vv_xss=1;(%27",
+  "x\\');window.__vv_xss=1;//",
 ];
 
 // For the reflected checks: every payload at once in one value (each breaks
@@ -146,6 +160,56 @@ export const checks = [
     }
     await page.goto(`${site.base}/cgi-bin/tandrix.exe`);
     await assertInert(page, "resource list");
+  }],
+  ["script stored in profiles and skills never runs, in attributes or script strings", async ({ root, site, context }) => {
+    // Hostile profiles appended to the directory for this check, and put back after it.
+    const db = join(root, "Data", "Profiles", "DataBase");
+    const usersFile = join(db, "MasterUser.dat"), skillsFile = join(db, "Skills.dat");
+    const [users, skills] = [readFileSync(usersFile), readFileSync(skillsFile)];
+    const values = [...inAttribute, ...payloads];
+    const records = values.map((v, i) => {
+      const r = Buffer.alloc(7248);
+      putText(r, 0, 25, "Hostile");
+      putText(r, 52, 50, `Person${i}`);
+      putText(r, 1447, 100, v); // e-mail
+      putText(r, 1670, 100, v); // messenger
+      putText(r, 1784, 50, v.slice(0, 50)); // a skill
+      putText(r, 1784 + 51, 50, "END LIST");
+      return r;
+    });
+    writeFileSync(usersFile, Buffer.concat([users, ...records]));
+    writeFileSync(skillsFile, Buffer.concat([skills, Buffer.from(
+      values.map((v) => `SKILL:${v.slice(0, 50)}\r\n${v}\r\n`).join(""), "latin1")]));
+    const config = join(root, "Data", "ProgData", "Configuration", "INI", "directory_config.dat");
+    const settings = readFileSync(config);
+    for (const key of ["Email", "MSNMessenger", "Skills"]) writeSetting(root, "directory_config.dat", key, "TRUE");
+    try {
+      const page = await watchedPage(context);
+      await post(page, site.base, "/cgi-bin/mulkett.exe?page=searchlist", [["frm_firstname", "Hostile"], ["frm_index", "0"]]);
+      await assertInert(page, "search results");
+      const numbers = await page.locator("a[href^='javascript:loadProfile(']").evaluateAll((links) =>
+        links.map((a) => Number(/loadProfile\((\d+)\)/.exec(a.getAttribute("href"))[1])));
+      assert.equal(numbers.length, values.length);
+      // Each row's mail link hands the stored address to the page's script unchanged.
+      await page.evaluate(() => { window.sendEmail = (a) => { window.__vv_mailed = (window.__vv_mailed || []).concat([a]); }; });
+      for (const link of await page.locator("a[href^='javascript:sendEmail(']").all()) await link.click();
+      await assertInert(page, "search result mail links");
+      assert.deepEqual(await page.evaluate(() => window.__vv_mailed), values);
+      for (const [k, n] of numbers.entries()) {
+        await post(page, site.base, "/cgi-bin/mulkett.exe?page=profile", [["frm_index", String(n)]]);
+        await page.locator("[onmouseover^='javascript:showComment(']").first().hover();
+        await assertInert(page, `profile ${n}`);
+        assert.equal(await page.locator("#td_comments").textContent(), values[k], `profile ${n}: the skill's comment`);
+        await page.evaluate(() => { window.sendEmail = (a) => { window.__vv_mailed = (window.__vv_mailed || []).concat([a]); }; });
+        for (const link of await page.locator("a[href^='javascript:sendEmail(']").all()) await link.click();
+        await assertInert(page, `profile ${n} mail links`);
+        assert.deepEqual(await page.evaluate(() => window.__vv_mailed), [values[k], values[k], values[k], values[k]]);
+      }
+    } finally {
+      writeFileSync(usersFile, users);
+      writeFileSync(skillsFile, skills);
+      writeFileSync(config, settings);
+    }
   }],
   ["script in any field or query parameter of any page never runs", async ({ site, context }) => {
     const page = await watchedPage(context);
