@@ -8,6 +8,7 @@
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/ascii.h"
 #include "platform/file_lock.h"
+#include "platform/io_error.h"
 #include "platform/paths.h"
 
 namespace vv::resources {
@@ -51,6 +52,29 @@ bool read_number(std::string_view text, int& value) {
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
+}
+
+// Whether `items` hold this very booking already (same text, same period to
+// the second): a form sent twice offers it twice.
+bool holds_booking(const std::vector<TimeItem>& items, const std::string& text, DateTime start, DateTime end) {
+    return std::any_of(items.begin(), items.end(), [&](const TimeItem& item) {
+        return item.text == text && at_or_before(item.start, start) && at_or_before(start, item.start) &&
+               at_or_before(item.end, end) && at_or_before(end, item.end);
+    });
+}
+
+int month_count(int year, int month) { return year * 12 + month - 1; }
+
+// Runs `step` on the booking file of that month; an input/output error names
+// the month, so that the user learns which file is damaged.
+template <class Step>
+auto naming_month(int year, int month, Step&& step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const EInOutError& e) {
+        throw EInOutError(e.code(), "the bookings of " + month_name_of(month) + " " + std::to_string(year) + ": " +
+                                        e.what());
+    }
 }
 
 bool conflicts_with_any(const std::vector<TimeItem>& items, DateTime start, DateTime end) {
@@ -212,29 +236,53 @@ BookingOutcome ResourceStore::add_booking_if_free(const std::string& name, const
     // lock (taken by update_time_items) keeps the console's cycles out too.
     platform::FileLock resource_lock(booking_folder() + "r" + platform::component(name) + "_lock");
     const auto f = start.fields();
-    for (const auto& file : booking_files(name))
-        if ((file.year != f.year || file.month != f.month) && conflicts_with_any(load_bookings(file.path), start, end))
+    const std::string text = booking_text(signed_out_under, notes);
+    // The same booking sent again (a reloaded last step) was stored by the
+    // first send: it is done, and not stored twice.
+    const std::string path = booking_file_path(name, f.year, f.month);
+    if (naming_month(f.year, f.month, [&] { return holds_booking(load_bookings(path), text, start, end); }))
+        return BookingOutcome::Stored;
+    for (const auto& file : booking_files_meeting(name, start, end))
+        if ((file.year != f.year || file.month != f.month) &&
+            naming_month(file.year, file.month, [&] { return conflicts_with_any(load_bookings(file.path), start, end); }))
             return BookingOutcome::Conflict;
 
-    const std::string text = booking_text(signed_out_under, notes);
     BookingOutcome outcome = BookingOutcome::Stored;
-    update_bookings(booking_file_path(name, f.year, f.month), [&](std::vector<TimeItem>& items) {
-        if (conflicts_with_any(items, start, end)) {
-            outcome = BookingOutcome::Conflict;
-            return false;
-        }
-        add_time_item(items, text, start, end);
-        return true;
+    naming_month(f.year, f.month, [&] {
+        update_bookings(path, [&](std::vector<TimeItem>& items) {
+            if (holds_booking(items, text, start, end)) return false;
+            if (conflicts_with_any(items, start, end)) {
+                outcome = BookingOutcome::Conflict;
+                return false;
+            }
+            add_time_item(items, text, start, end);
+            return true;
+        });
     });
     return outcome;
 }
 
 bool ResourceStore::booked_now(const std::string& name, DateTime now) const {
-    const auto f = now.fields();
-    const auto items = load_bookings(booking_file_path(name, f.year, f.month));
-    return std::any_of(items.begin(), items.end(), [&](const TimeItem& item) {
-        return plausible_period(item) && at_or_before(item.start, now) && at_or_before(now, item.end);
+    for (const auto& file : booking_files_meeting(name, now, now)) {
+        const auto items = naming_month(file.year, file.month, [&] { return load_bookings(file.path); });
+        if (std::any_of(items.begin(), items.end(), [&](const TimeItem& item) {
+                return plausible_period(item) && at_or_before(item.start, now) && at_or_before(now, item.end);
+            }))
+            return true;
+    }
+    return false;
+}
+
+std::vector<BookingFile> ResourceStore::booking_files_meeting(const std::string& name, DateTime first,
+                                                              DateTime last) const {
+    const auto f = first.fields(), l = last.fields();
+    const int from = month_count(f.year, f.month) - kBookingReachMonths, to = month_count(l.year, l.month);
+    std::vector<BookingFile> files = booking_files(name);
+    std::erase_if(files, [&](const BookingFile& file) {
+        const int m = month_count(file.year, file.month);
+        return m < from || m > to;
     });
+    return files;
 }
 
 std::string booking_value(std::string_view value) {

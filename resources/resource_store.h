@@ -64,6 +64,10 @@ struct BookingFile {
     std::string path;
 };
 
+// How many months before a period its checks look for a booking still
+// running into it: a booking longer than this is not seen by them.
+inline constexpr int kBookingReachMonths = 12;
+
 // What happened to a booking offered with add_booking_if_free.
 enum class BookingOutcome { Stored, Conflict };
 
@@ -111,14 +115,24 @@ public:
     void add_booking(const std::string& name, const std::string& signed_out_under, const std::string& notes,
                      DateTime start, DateTime end) const;
     // As add_booking, but only when the period conflicts with no booking of
-    // the resource in any of its files; the check and the store happen under
-    // the resource's booking lock, so two offers cannot both win.
+    // the resource in the files that can meet it (booking_files_meeting); the
+    // check and the store happen under the resource's booking lock, so two
+    // offers cannot both win. The same booking offered again (same period and
+    // text, say a reloaded form) is Stored without being stored twice. An
+    // unreadable file raises EInOutError naming its month.
     BookingOutcome add_booking_if_free(const std::string& name, const std::string& signed_out_under,
                                        const std::string& notes, DateTime start, DateTime end) const;
 
-    // Whether the file of now's month holds a booking with start <= now <= end
-    // (compared to the second). Raises EInOutError for an unreadable file.
+    // Whether a booking with start <= now <= end (compared to the second) lies
+    // in a file that can hold one covering now (booking_files_meeting).
+    // Raises EInOutError, naming the month, for an unreadable file.
     bool booked_now(const std::string& name, DateTime now) const;
+
+    // The files of the resource that can hold a booking meeting the period
+    // from `first` to `last`: a booking lies in the file of the month it
+    // starts, so none after the month of `last`, and back to kBookingReachMonths
+    // before the month of `first` for one still running then. In month order.
+    std::vector<BookingFile> booking_files_meeting(const std::string& name, DateTime first, DateTime last) const;
 
 private:
     Base base_;

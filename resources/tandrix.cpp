@@ -39,6 +39,7 @@ struct Page {
     Run run;
     BookingForm form;
     BookingResult booking = BookingResult::NotTried;
+    std::string booking_error;
 };
 
 cgi::TagHandler program_tags(std::shared_ptr<Page> page) {
@@ -52,7 +53,8 @@ cgi::TagHandler program_tags(std::shared_ptr<Page> page) {
         if (n == "RESOURCECALANDER") return resource_calendar(run);
         if (n == "BOOKINGDETAILS") return booking_details(run);
         if (n == "BOOKINGDATA") return booking_data(run);
-        if (n == "BOOKINGCONFIRMATION") return booking_confirmation(run, page->form, page->booking);
+        if (n == "BOOKINGCONFIRMATION") return booking_confirmation(run, page->form, page->booking, page->booking_error);
+        if (n == "RESOURCENAME") return booked_resource_name(run, page->form);
         if (n == "CAL1HTML") return date_picker(run, "cal1");
         if (n == "CAL2HTML") return date_picker(run, "cal2");
         if (n == "CAL1DATA") return date_picker_data(run, "cal1");
@@ -78,7 +80,7 @@ cgi::PageChoice choose_page() {
         file = kListTemplate;
     } else if (page_name == "nrb3" || page_name == "nrb4") {
         page->form = read_booking_form(page->run);
-        if (page_name == "nrb4") page->booking = store_booking(page->run, page->form);
+        if (page_name == "nrb4") page->booking = store_booking(page->run, page->form, page->booking_error);
     }
     return {file, {cgi::shared_program_tags(true, false, selected_menu_items(page_name)), program_tags(page)}};
 }

@@ -58,7 +58,7 @@ BookingForm read_booking_form(const Run& run) {
     return form;
 }
 
-BookingResult store_booking(const Run& run, const BookingForm& form) {
+BookingResult store_booking(const Run& run, const BookingForm& form, std::string& error) {
     if (!form.position) return BookingResult::NoResource;
     if (!form.start || !form.end) return BookingResult::BadTime;
     if (!at_or_before(*form.start, *form.end)) return BookingResult::EndsBeforeStart;
@@ -66,20 +66,23 @@ BookingResult store_booking(const Run& run, const BookingForm& form) {
         const auto outcome = run.store.add_booking_if_free(run.resources[*form.position].name, form.signed_out_under,
                                                            form.notes, *form.start, *form.end);
         return outcome == resources::BookingOutcome::Stored ? BookingResult::Stored : BookingResult::Conflict;
-    } catch (const EInOutError&) {
+    } catch (const EInOutError& e) {
+        error = e.what();
         return BookingResult::NotWritten;
     } catch (const std::invalid_argument&) { // a period before the calendar's origin
         return BookingResult::BadTime;
     }
 }
 
-std::string booking_confirmation(const Run& run, const BookingForm& form, BookingResult result) {
+std::string booking_confirmation(const Run& run, const BookingForm& form, BookingResult result,
+                                 const std::string& error) {
     if (result == BookingResult::NotTried) {
         if (!form.position) result = BookingResult::NoResource;
         else if (!form.start || !form.end) result = BookingResult::BadTime;
     }
     if (const std::string why = refusal(result); !why.empty())
-        return "<div class=\"vv-note\"><b>The booking was not made.</b> " + why + "</div>";
+        return "<div class=\"vv-note\"><b>The booking was not made.</b> " + why +
+               (error.empty() ? "" : " (" + cgi::html_escape(error) + ")") + "</div>";
 
     return "<table width=100%>" +
            confirmation_row("Resource :", cgi::html_escape(run.resources[*form.position].name)) +
@@ -87,6 +90,10 @@ std::string booking_confirmation(const Run& run, const BookingForm& form, Bookin
            confirmation_row("Notes :", cgi::html_escape_lines(form.notes)) +
            confirmation_row("Starting At :", event_date_time_text(*form.start)) +
            confirmation_row("Ending At :", event_date_time_text(*form.end)) + "</table>";
+}
+
+std::string booked_resource_name(const Run& run, const BookingForm& form) {
+    return form.position ? cgi::html_escape(run.resources[*form.position].name) : "";
 }
 
 std::string date_picker(const Run& run, const std::string& name) {

@@ -51,9 +51,22 @@ std::string script_date_text(DateTime d) {
 
 struct Entry {
     const TimeItem* item;
-    std::size_t position; // in the month file
+    std::size_t position; // in its month file
+    Month file;           // the month of that file
     DateTimeFields start; // the start's fields, worked out once
 };
+
+int day_key(const DateTimeFields& f) { return f.year * 10000 + f.month * 100 + f.day; }
+
+// Whether a booking lies on the day `key` (year * 10000 + month * 100 + day):
+// from its start day to its end day, but not on a day it ends at midnight of
+// (unless it starts there too).
+bool lies_on(const Entry& entry, int key) {
+    const auto end = entry.item->end.fields();
+    const int first = day_key(entry.start), last = day_key(end);
+    const bool ends_at_midnight = end.hour == 0 && end.minute == 0 && end.second == 0;
+    return first <= key && (key < last || (key == last && (!ends_at_midnight || key == first)));
+}
 
 // at_or_before on fields already worked out: year to second.
 bool start_at_or_before(const DateTimeFields& a, const DateTimeFields& b) {
@@ -88,32 +101,53 @@ std::string resource_calendar(const Run& run) {
     const std::string index_text = cgi::form_field("frm_resourceindex", cgi::form_text);
     const auto position = int_from_text(index_text) == 0 ? resource_position(run, "1")
                                                          : resource_position(run, index_text);
-    std::vector<TimeItem> items;
+    // The shown month's file and the earlier ones whose bookings may run
+    // into the month; each month file's list stays put while entries point in.
+    std::vector<std::pair<resources::BookingFile, std::vector<TimeItem>>> files;
     std::string problem;
     if (position) {
+        const std::string& name = run.resources[*position].name;
+        const int days = days_in_month_of(month.year, month.month);
         try {
-            items = run.store.load_bookings(
-                run.store.booking_file_path(run.resources[*position].name, month.year, month.month));
+            for (const auto& file : run.store.booking_files_meeting(
+                     name, DateTime::from_date(month.year, month.month, 1),
+                     DateTime::from_date(month.year, month.month, days)))
+                files.push_back({file, {}});
         } catch (const EInOutError&) {
             problem = note("The bookings of this month could not be read.");
         }
+        for (auto& [file, items] : files) {
+            try {
+                items = run.store.load_bookings(file.path);
+            } catch (const EInOutError&) {
+                problem += note("The bookings of " + month_name_of(file.month) + " " + std::to_string(file.year) +
+                                " could not be read.");
+            }
+            if (items.size() > kMonthViewBookings) items.resize(kMonthViewBookings);
+        }
     }
-    if (items.size() > kMonthViewBookings) items.resize(kMonthViewBookings);
 
     std::vector<Entry> entries;
-    entries.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (resources::plausible_period(items[i])) entries.push_back({&items[i], i, items[i].start.fields()});
+    for (const auto& [file, items] : files)
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (resources::plausible_period(items[i]))
+                entries.push_back({&items[i], i, {file.year, file.month}, items[i].start.fields()});
     order_by_start(entries);
 
     for (const auto& entry : entries) {
-        const auto& start = entry.start;
-        if (start.year != month.year || start.month != month.month || start.day < 1 || start.day > 31) continue;
-        cells[static_cast<std::size_t>(start.day - 1)] +=
-            "<table cellspacing=2 cellpadding=0 width=100%><tr><td style=\"font-size:11;\"><a "
-            "href=\"javascript:showBooking(" +
-            std::to_string(entry.position) + ");\"><nobr>" + clock_text(entry.item->start) + " - " +
-            clock_text(entry.item->end) + "</nobr></a></td></tr></table>";
+        // A booking of another month's file is opened from that file.
+        const bool own_file = entry.file.year == month.year && entry.file.month == month.month;
+        const std::string action =
+            own_file ? "javascript:showBooking(" + std::to_string(entry.position) + ");"
+                     : "javascript:showBookingIn(" + std::to_string(entry.position) + "," +
+                           std::to_string(entry.file.month) + "," + std::to_string(entry.file.year) + ");";
+        for (int day = 1; day <= 31; ++day) {
+            if (!lies_on(entry, month.year * 10000 + month.month * 100 + day)) continue;
+            cells[static_cast<std::size_t>(day - 1)] +=
+                "<table cellspacing=2 cellpadding=0 width=100%><tr><td style=\"font-size:11;\"><a href=\"" + action +
+                "\"><nobr>" + clock_text(entry.item->start) + " - " + clock_text(entry.item->end) +
+                "</nobr></a></td></tr></table>";
+        }
     }
     for (auto& cell : cells)
         cell = cell.empty() ? "&nbsp;"

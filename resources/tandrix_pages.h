@@ -41,11 +41,16 @@ struct BookingForm {
 BookingForm read_booking_form(const Run& run);
 
 enum class BookingResult { NotTried, Stored, Conflict, NoResource, BadTime, EndsBeforeStart, NotWritten };
-// Stores the booking of the form's last step when the resource is free then.
-BookingResult store_booking(const Run& run, const BookingForm& form);
+// Stores the booking of the form's last step when the resource is free then
+// (the same booking sent again counts as stored). For NotWritten, `error`
+// says which file failed.
+BookingResult store_booking(const Run& run, const BookingForm& form, std::string& error);
 // The summary of the booking; in place of it, the reason when `result` says
-// it was not stored.
-std::string booking_confirmation(const Run& run, const BookingForm& form, BookingResult result);
+// it was not stored (with `error`, for NotWritten).
+std::string booking_confirmation(const Run& run, const BookingForm& form, BookingResult result,
+                                 const std::string& error);
+// The name of the resource the form books, as HTML text (empty when none).
+std::string booked_resource_name(const Run& run, const BookingForm& form);
 
 // The date pickers and time lists of the booking form.
 std::string date_picker(const Run& run, const std::string& name);

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "foundation/tesmon_standard_functions.h"
 #include "foundation/time_items.h"
+#include "platform/io_error.h"
 #include "resources/resource_store.h"
 #include "testsupport/testsupport.h"
 
@@ -214,6 +216,59 @@ TEST_F(StoreTest, BookedNowToTheSecond) {
     };
     for (const auto& c : cases) EXPECT_EQ(store_.booked_now("Room 1", c.now), c.booked) << c.now.days;
     EXPECT_FALSE(store_.booked_now("Room 2", at(2003, 7, 4, 10, 30)));
+}
+
+// A booking lies in the file of its start month: one from 30 November to
+// 5 January is booked through December and January, read from November's file.
+TEST_F(StoreTest, BookedNowAcrossMonthEnds) {
+    store_.add_booking("Room 1", "Ann", "", at(2003, 11, 30, 9), at(2004, 1, 5, 17));
+    struct Case {
+        DateTime now;
+        bool booked;
+    } cases[] = {
+        {at(2003, 11, 30, 8), false}, {at(2003, 11, 30, 9), true}, {at(2003, 12, 15, 12), true},
+        {at(2004, 1, 5, 17), true},   {at(2004, 1, 5, 17, 0, 1), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(store_.booked_now("Room 1", c.now), c.booked) << c.now.days;
+    EXPECT_EQ(store_.add_booking_if_free("Room 1", "Bob", "", at(2003, 12, 24, 9), at(2003, 12, 24, 10)),
+              BookingOutcome::Conflict);
+}
+
+// Only the files that can meet a period are read: a damaged file from long
+// ago, or from after the period, is not in the way; a damaged one that can
+// meet it refuses the booking and names its month.
+TEST_F(StoreTest, DamagedBookingFilesOnlyCountWhereTheyCanMeetThePeriod) {
+    test::write_file(monthly("rRoom 1_y2001_m2"), std::string("\x05\x00", 2)); // cut short
+    test::write_file(monthly("rRoom 1_y2003_m9"), std::string("\x05\x00", 2));
+    EXPECT_EQ(store_.add_booking_if_free("Room 1", "Bob", "", at(2003, 7, 4, 9), at(2003, 7, 4, 10)),
+              BookingOutcome::Stored);
+    EXPECT_FALSE(store_.booked_now("Room 1", at(2003, 7, 4, 11)));
+    EXPECT_EQ(store_.booking_files_meeting("Room 1", at(2003, 7, 4), at(2003, 8, 1)).size(), 1u);
+
+    test::write_file(monthly("rRoom 1_y2003_m6"), std::string("\x05\x00", 2));
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { store_.add_booking_if_free("Room 1", "Bob", "", at(2003, 7, 5, 9), at(2003, 7, 5, 10)); },
+             [&] { store_.booked_now("Room 1", at(2003, 7, 4, 11)); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "a damaged June file was not noticed";
+        } catch (const EInOutError& e) {
+            EXPECT_NE(std::string(e.what()).find("June 2003"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(store_.load_bookings(store_.booking_file_path("Room 1", 2003, 7)).size(), 1u);
+}
+
+// A form sent twice offers the same booking twice: it is stored once and both
+// sends are told it is stored. Another person's booking of that time, or the
+// same person's with other notes, still conflicts.
+TEST_F(StoreTest, TheSameBookingOfferedAgainIsStoredOnce) {
+    const DateTime s = at(2003, 7, 4, 9), e = at(2003, 7, 5, 10);
+    EXPECT_EQ(store_.add_booking_if_free("Room 1", "Ann", "Board\r\nmeeting", s, e), BookingOutcome::Stored);
+    EXPECT_EQ(store_.add_booking_if_free("Room 1", "Ann", "Board\r\nmeeting", s, e), BookingOutcome::Stored);
+    EXPECT_EQ(store_.add_booking_if_free("Room 1", "Bob", "Board\r\nmeeting", s, e), BookingOutcome::Conflict);
+    EXPECT_EQ(store_.add_booking_if_free("Room 1", "Ann", "Other", s, e), BookingOutcome::Conflict);
+    EXPECT_EQ(store_.load_bookings(store_.booking_file_path("Room 1", 2003, 7)).size(), 1u);
 }
 
 TEST(ConflictRule, TouchingPeriodsAreFree) {

@@ -118,10 +118,14 @@ TEST(TandrixBooking, ConflictingPeriodsAreRefused) {
 TEST(TandrixBooking, SimultaneousRequestsForOnePeriodStoreOne) {
     TandrixRoot root;
     root.write_resources({resource("Room 1")});
-    const std::string body = "frm_resource_name=1&" + period(4, 7, 2003, 9, 0, 4, 7, 2003, 10, 0);
+    // Eight people at once (different bookings of the same period).
     std::vector<std::future<ProcessResult>> runs;
     for (int i = 0; i < 8; ++i)
-        runs.push_back(std::async(std::launch::async, [&] { return run_cgi(root, "tandrix.exe", "page=nrb4", body); }));
+        runs.push_back(std::async(std::launch::async, [&root, i] {
+            const std::string body = "frm_resource_name=1&frm_resource_signoutunder=P" + std::to_string(i) + "&" +
+                                     period(4, 7, 2003, 9, 0, 4, 7, 2003, 10, 0);
+            return run_cgi(root, "tandrix.exe", "page=nrb4", body);
+        }));
     int refused = 0;
     for (auto& run : runs) {
         const auto result = run.get();
@@ -252,10 +256,31 @@ TEST(TandrixHostile, DamagedBookingFilesAreSaidSo) {
     root.write_resources({resource("Room 1")});
     write_file(root.booking_file("Room 1", 2003, 8), std::string("\x6e\0\0\0\x05\0\0\0", 8));
     const std::string cal = root.page("page=bookings", "frm_resourceindex=1&frm_month=8&frm_year=2003");
-    EXPECT_NE(cal.find("The bookings of this month could not be read."), std::string::npos);
+    EXPECT_NE(cal.find("The bookings of August 2003 could not be read."), std::string::npos);
     EXPECT_NE(cal.find("id=compcal"), std::string::npos);
     // A booking into that month is refused rather than written over it.
     const std::string page = root.page("page=nrb4", "frm_resource_name=1&" + period(4, 8, 2003, 9, 0, 4, 8, 2003, 10, 0));
     EXPECT_NE(page.find("could not be read or written"), std::string::npos);
+    EXPECT_NE(page.find("the bookings of August 2003"), std::string::npos);
     EXPECT_EQ(read_file(root.booking_file("Room 1", 2003, 8)), std::string("\x6e\0\0\0\x05\0\0\0", 8));
+    // A damaged file of long ago, or of a later month, is not in the way of a booking.
+    EXPECT_EQ(root.page("page=nrb4", "frm_resource_name=1&" + period(4, 10, 2004, 9, 0, 4, 10, 2004, 10, 0)).find(kNotMade),
+              std::string::npos);
+    EXPECT_EQ(root.page("page=nrb4", "frm_resource_name=1&" + period(4, 6, 2003, 9, 0, 4, 6, 2003, 10, 0)).find(kNotMade),
+              std::string::npos);
+}
+
+// A last step sent twice (the "Done" page reloaded) stores the booking once
+// and says both times that it is made.
+TEST(TandrixBooking, ResentLastStepStoresOnceAndSaysDone) {
+    TandrixRoot root;
+    root.write_resources({resource("Room 1")});
+    const std::string body = "frm_resource_name=1&frm_resource_signoutunder=Ann&frm_resource_notes=Board&" +
+                             period(4, 7, 2003, 9, 0, 4, 7, 2003, 10, 0);
+    for (int send = 0; send < 2; ++send) {
+        const std::string page = root.page("page=nrb4", body);
+        EXPECT_EQ(page.find(kNotMade), std::string::npos) << send;
+        EXPECT_NE(page.find("Ann"), std::string::npos) << send;
+    }
+    EXPECT_EQ(root.read_bookings("Room 1", 2003, 7).size(), 1u);
 }

@@ -77,8 +77,8 @@ TEST(TandrixList, DetailsArrayEncodesAndTellsTheStateNow) {
     const auto f = now.fields();
     // Booked now: in the current month's file, around now.
     root.write_bookings("Room \"1\"", f.year, f.month, {booking("Ann", "", DateTime{now.days - 1.0 / 24}, DateTime{now.days + 1.0 / 24})});
-    // Not booked now: later today, and an older month's booking over now
-    // (only the current month's file counts).
+    // Not booked now: later today. Booked now: an older month's booking that
+    // runs over now.
     root.write_bookings("Car", f.year, f.month, {booking("Bob", "", DateTime{now.days + 1.0 / 24}, DateTime{now.days + 2.0 / 24})});
     const int prev_year = f.month == 1 ? f.year - 1 : f.year, prev_month = f.month == 1 ? 12 : f.month - 1;
     root.write_bookings("Van", prev_year, prev_month, {booking("Cy", "", DateTime{now.days - 40}, DateTime{now.days + 1})});
@@ -94,7 +94,7 @@ TEST(TandrixList, DetailsArrayEncodesAndTellsTheStateNow) {
               "resourceArray[\"2Status\"]=\"<span style=\\\"color:green\\\">Currently Available</span>\";\n"
               "resourceArray[\"3Name\"]=\"Van\";\n"
               "resourceArray[\"3Desc\"]=\"\";\n"
-              "resourceArray[\"3Status\"]=\"<span style=\\\"color:green\\\">Currently Available</span>\";\n"
+              "resourceArray[\"3Status\"]=\"<span style=\\\"color:red\\\">Currently Booked</span>\";\n"
               "//-->\n</SCRIPT>\n");
 
     std::filesystem::remove(root.list_file());
@@ -161,9 +161,20 @@ TEST(TandrixBookings, CalendarOrdersAndPlacesBookings) {
     EXPECT_NE(cal.find("../Images/System/System_cal_arrow_big_left.gif"), std::string::npos);
     EXPECT_NE(cal.find("text-align:left;vertical-align:top;font-size:11;"), std::string::npos);
 
-    // February shows nothing of the booking that runs into it.
+    // February shows the booking that runs into it on each of its days there
+    // (1 February; it ends at midnight before the 2nd), opened from January's file.
     const std::string feb = tag_page(root, "RESOURCECALANDER", "page=bookings", "frm_resourceindex=1&frm_month=2&frm_year=2003");
-    EXPECT_EQ(feb.find("showBooking"), std::string::npos);
+    const std::string carried = "<table cellspacing=2 cellpadding=0 width=100%><tr><td style=\"font-size:11;\"><a "
+                                "href=\"javascript:showBookingIn(2,1,2003);\"><nobr>11:05pm - 12:00am</nobr></a></td>"
+                                "</tr></table>";
+    EXPECT_EQ(count(feb, carried), 1u);
+    EXPECT_EQ(count(feb, "showBooking("), 0u);
+    // A booking of several days shows on each of them.
+    root.write_bookings("Room 1", 2003, 3, {booking("f", "", at(2003, 3, 30, 9), at(2003, 4, 2, 17))});
+    EXPECT_EQ(count(tag_page(root, "RESOURCECALANDER", "page=bookings", "frm_resourceindex=1&frm_month=3&frm_year=2003"),
+                    "showBooking(0)"), 2u);
+    EXPECT_EQ(count(tag_page(root, "RESOURCECALANDER", "page=bookings", "frm_resourceindex=1&frm_month=4&frm_year=2003"),
+                    "showBookingIn(0,3,2003)"), 2u);
 
     // Room 10 on its own.
     const std::string cal10 = tag_page(root, "RESOURCECALANDER", "page=bookings", "frm_resourceindex=2&frm_month=1&frm_year=2003");

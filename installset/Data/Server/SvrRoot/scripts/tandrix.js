@@ -48,6 +48,12 @@ function showBooking(i) {
          { frm_resourceindex: vvShownResource(), frm_month: s.month, frm_year: s.year, frm_bookingindex: i });
 }
 
+// A booking kept in another month's file (one that runs into the shown month).
+function showBookingIn(i, month, year) {
+  vvPost("tandrix.exe?page=details",
+         { frm_resourceindex: vvShownResource(), frm_month: month, frm_year: year, frm_bookingindex: i });
+}
+
 // ---- booking a resource ----
 
 // The start ("frm_from") or end ("frm_to") carried in the form, or null
