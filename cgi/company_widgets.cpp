@@ -14,6 +14,7 @@ constexpr Colour kNavy = 0x00800000;
 constexpr Colour kSilver = 0x00C0C0C0;
 constexpr Colour kWhite = 0x00FFFFFF;
 constexpr Colour kLavender = 0x00FFCCCC; // red 204, green 204, blue 255
+constexpr Colour kToday = 0x00D5F6FF;    // red 255, green 246, blue 213
 
 CalColRec company_colours(bool mark_selected_day) {
     CalColRec c;
@@ -60,7 +61,7 @@ std::string system_picture(const std::string& name) {
 }
 
 std::string company_month_calendar(int year, int month, const std::array<std::string, 31>& day_cells,
-                                   const std::string& cell_style) {
+                                   const std::string& cell_style, DateTime today) {
     CalLinkRec links;
     links.day_content = day_cells;
     links.previous_target = "javascript:prevMonth();";
@@ -80,6 +81,11 @@ std::string company_month_calendar(int year, int month, const std::array<std::st
     c.height_text = "85%";
     c.numbered_cells = true;
     c.cell_style = cell_style;
+    const DateTimeFields now = today.fields();
+    if (now.year == year && now.month == month) {
+        c.special_day = now.day;
+        c.special_colour = kToday;
+    }
 
     Ttesmon_webstandard_calander calendar(links, data, c);
     calendar.weekday_names = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};

@@ -19,9 +19,9 @@ std::string system_picture(const std::string& name);
 // The month view "compcal" of `year`/`month` (a real month) with the given
 // day cells (HTML of days 1..31), the arrows calling prevMonth() and
 // nextMonth() and the lists calling loadMonthYear(). `cell_style` is the
-// extra CSS of every day cell.
+// extra CSS of every day cell. The day of `today` is marked in its month.
 std::string company_month_calendar(int year, int month, const std::array<std::string, 31>& day_cells,
-                                   const std::string& cell_style);
+                                   const std::string& cell_style, DateTime today);
 
 // A date picker named `name` ("cal1", "cal2") showing the month of `today`.
 Ttesmon_webstandard_calander company_date_picker(const std::string& name, DateTime today);

@@ -267,6 +267,12 @@ function setCalMonthYear(cal) {
       span.onclick = calDayClick(cal, day);
       span.style.cursor = "pointer";
     }
+    // Today stays marked whatever its colour (picked days are painted red).
+    var today = day >= 1 && day <= length && calIsToday(cal, day);
+    span.style.fontWeight = today ? "bold" : "";
+    span.style.outline = today ? "2px solid #000080" : "";
+    span.style.outlineOffset = today ? "-2px" : "";
+    span.title = today ? "Today" : "";
   }
   for (var r = 4; r < 6; r++) calWeekRow(cal, r).style.display = r * 7 < first + length ? "" : "none";
   var t = new Date();

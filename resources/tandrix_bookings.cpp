@@ -155,7 +155,7 @@ std::string resource_calendar(const Run& run) {
                               "hidden;position:absolute;clip: rect(0px 100% 100% 0px)\">" +
                                   cell + "</span>";
     return problem + cgi::company_month_calendar(month.year, month.month, cells,
-                                                 "text-align:left;vertical-align:top;font-size:11;");
+                                                 "text-align:left;vertical-align:top;font-size:11;", run.now);
 }
 
 std::string booking_details(const Run& run) {

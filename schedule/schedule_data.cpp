@@ -53,15 +53,46 @@ bool add_event(std::vector<TimeItem> &items, const std::string &text, std::uint8
     return true;
 }
 
-bool append_event(Base base, const std::string &text, std::uint8_t kind, DateTime start, DateTime end) {
+namespace {
+
+// Whether `items` hold this very event (kind, text and period to the second).
+bool holds_event(const std::vector<TimeItem> &items, const std::string &text, std::uint8_t kind, DateTime start,
+                 DateTime end) {
+    return std::any_of(items.begin(), items.end(), [&](const TimeItem &item) {
+        return item.kind == kind && item.text == text && at_or_before(item.start, start) &&
+               at_or_before(start, item.start) && at_or_before(item.end, end) && at_or_before(end, item.end);
+    });
+}
+
+// The add cycle of append_event and append_event_once; with `once`, an
+// event already held is left as it is.
+AppendOutcome append(Base base, const std::string &text, std::uint8_t kind, DateTime start, DateTime end,
+                     bool once) {
     if (!storable(start, end))
-        return false;
+        return AppendOutcome::Refused;
     const DateTimeFields f = start.fields();
     const std::string path = month_file_path(base, f.year, f.month);
     platform::make_folders(data_path(base, kMonthFolder));
-    update_time_items(path,
-                      [&](std::vector<TimeItem> &items) { return add_event(items, text, kind, start, end); });
-    return true;
+    AppendOutcome outcome = AppendOutcome::Stored;
+    update_time_items(path, [&](std::vector<TimeItem> &items) {
+        if (once && holds_event(items, text, kind, start, end)) {
+            outcome = AppendOutcome::AlreadyStored;
+            return false;
+        }
+        return add_event(items, text, kind, start, end);
+    });
+    return outcome;
+}
+
+} // namespace
+
+bool append_event(Base base, const std::string &text, std::uint8_t kind, DateTime start, DateTime end) {
+    return append(base, text, kind, start, end, false) == AppendOutcome::Stored;
+}
+
+AppendOutcome append_event_once(Base base, const std::string &text, std::uint8_t kind, DateTime start,
+                                DateTime end) {
+    return append(base, text, kind, start, end, true);
 }
 
 std::string tag_safe(std::string_view value) {

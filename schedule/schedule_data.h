@@ -33,6 +33,13 @@ bool add_event(std::vector<TimeItem> &items, const std::string &text, std::uint8
 // Loads the month of `start`, appends the event and saves, as one cycle under
 // the file's lock. False when the event cannot be stored (negative times).
 bool append_event(Base base, const std::string &text, std::uint8_t kind, DateTime start, DateTime end);
+// What became of an event offered with append_event_once.
+enum class AppendOutcome { Stored, AlreadyStored, Refused };
+// As append_event, but an event the month already holds (same kind, text and
+// period to the second: a form sent twice) is not stored again; the check is
+// made in the same cycle under the lock. Refused for negative times.
+AppendOutcome append_event_once(Base base, const std::string &text, std::uint8_t kind, DateTime start,
+                                DateTime end);
 
 // A value fit for the event text: the byte that marks keys (0xA1) becomes "!".
 std::string tag_safe(std::string_view value);

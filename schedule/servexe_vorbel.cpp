@@ -5,6 +5,7 @@
 #include "cgi/cgi_program.h"
 #include "cgi/cgi_request.h"
 #include "cgi/quorl_standard_servertags.h"
+#include "foundation/tesmon_standard_functions.h"
 #include "schedule/vorbel_pages.h"
 
 namespace {
@@ -21,23 +22,32 @@ cgi::PageChoice choose_page() {
     std::string problem;
     std::string file = "style1_vorbel_calander.inc";
 
+    const std::string type = cgi::form_field("frm_event_type", cgi::form_text);
+    const char *const when_step =
+        type == "1" || type == "2" ? "style1_vorbel_new_page2b.inc" : "style1_vorbel_new_page2a.inc";
     if (page == "details") {
         file = "style1_vorbel_details.inc";
-    } else if (is_form_step(page) && cgi::schedule_user_edit(Base::Cgi)) {
-        if (page == "nse1") {
-            file = "style1_vorbel_new_page1.inc";
-        } else if (page == "nse2") {
-            const std::string type = cgi::form_field("frm_event_type", cgi::form_text);
-            file =
-                type == "1" || type == "2" ? "style1_vorbel_new_page2b.inc" : "style1_vorbel_new_page2a.inc";
-        } else if (page == "nse3") {
-            file = "style1_vorbel_new_page3.inc";
-        } else if (schedule::add_event_from_form(cgi::form_text, problem)) {
+    } else if (is_form_step(page) && !cgi::schedule_user_edit(Base::Cgi)) {
+        // Switched off, perhaps while the user was filling the form in.
+        if (had_body) {
+            cgi::form_text = schedule::current_month_form();
+            problem = "Adding events to the company schedule is switched off.";
+        }
+    } else if (page == "nse1") {
+        file = "style1_vorbel_new_page1.inc";
+    } else if (page == "nse2") {
+        file = when_step;
+    } else if (page == "nse3") {
+        file = "style1_vorbel_new_page3.inc";
+    } else if (page == "nse4") {
+        if (schedule::add_event_from_form(cgi::form_text, problem)) {
             file = "style1_vorbel_new_page4.inc";
             cgi::form_text = schedule::current_month_form();
         } else {
-            // Nothing was added: back to the first step, with the reason.
-            file = "style1_vorbel_new_page1.inc";
+            // Nothing was added: back to the step that can mend it (the kind
+            // of event, or its dates), every field kept, with the reason.
+            const int code = int_from_text(type);
+            file = code >= 0 && code <= 3 ? when_step : "style1_vorbel_new_page1.inc";
         }
     } else if (!had_body) {
         cgi::form_text = schedule::current_month_form();

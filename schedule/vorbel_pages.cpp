@@ -78,40 +78,37 @@ EventForm read_event_form(const std::string &form) {
         return e;
     }
     const std::optional<DateTime> day = cgi::picked_day(form, "frm_from");
-    if (!day) {
-        e.problem = "The start date does not exist. Please pick the day again.";
-        return e;
-    }
     if (timed(e.code)) {
+        // Each end of the event is read on its own, so that the check page
+        // can show what is real of it beside the reason.
         const std::optional<DateTime> start = cgi::picked_moment(form, "frm_from");
-        if (!start) {
-            e.problem = "Please pick the time the event starts.";
-            return e;
-        }
-        if (!cgi::picked_day(form, "frm_to")) {
-            e.problem = "The end date does not exist. Please pick the day again.";
-            return e;
-        }
         const std::optional<DateTime> end = cgi::picked_moment(form, "frm_to");
-        if (!end) {
+        e.has_start = start.has_value();
+        e.has_end = end.has_value();
+        if (start)
+            e.start = *start;
+        if (end)
+            e.end = *end;
+        if (!day)
+            e.problem = "The start date does not exist. Please pick the day again.";
+        else if (!start)
+            e.problem = "Please pick the time the event starts.";
+        else if (!cgi::picked_day(form, "frm_to"))
+            e.problem = "The end date does not exist. Please pick the day again.";
+        else if (!end)
             e.problem = "Please pick the time the event ends.";
-            return e;
-        }
-        e.start = *start;
-        e.end = *end;
-        if (e.end.days < e.start.days) {
+        else if (e.end.days < e.start.days)
             e.problem = "The event ends before it starts.";
-            return e;
-        }
-    } else {
+    } else if (day) {
         e.start = *day;
         e.end = DateTime{e.start.days + 2.0 / 24.0};
+        e.has_start = e.has_end = true;
+    } else {
+        e.problem = "The start date does not exist. Please pick the day again.";
     }
-    if (e.start.days < 0.0) {
+    if (e.problem.empty() && e.start.days < 0.0)
         e.problem = "Events before the year 1900 cannot be kept.";
-        return e;
-    }
-    e.valid = true;
+    e.valid = e.problem.empty();
     return e;
 }
 
@@ -147,7 +144,8 @@ bool add_event_from_form(const std::string &form, std::string &problem) {
     }
     const std::uint8_t kind = timed(e.code) ? kTimedEvent : kAllDayEvent;
     try {
-        if (append_event(Base::Cgi, event_text_from_form(e.code, form), kind, e.start, e.end))
+        if (append_event_once(Base::Cgi, event_text_from_form(e.code, form), kind, e.start, e.end) !=
+            AppendOutcome::Refused)
             return true;
         problem = "The event could not be kept.";
     } catch (const EInOutError &error) {
@@ -189,7 +187,8 @@ std::string company_calendar(int year, int month) {
                   "position:absolute;clip: rect(0px 100% 100% 0px)\">" +
                       content + "</span>";
     }
-    return note + cgi::company_month_calendar(year, month, days, "text-align:left;vertical-align:top;");
+    return note + cgi::company_month_calendar(year, month, days, "text-align:left;vertical-align:top;",
+                                             DateTime::now());
 }
 
 std::string event_details(int year, int month, int number) {
@@ -277,10 +276,14 @@ std::string event_confirmation(const std::string &f) {
     const EventForm e = read_event_form(f);
     const int code = field_number(f, "frm_event_type");
     const auto text = [&](const char *name) { return html_escape_lines(form_field(name, f)); };
-    const auto when = [&](DateTime d) {
-        return e.valid ? event_date_time_text(d) : std::string("<i>not a real date and time</i>");
+    const auto when = [](bool real, DateTime d) {
+        return real ? event_date_time_text(d) : std::string("<i>not a real date and time</i>");
     };
-    std::string html = "<table width=100%>\n";
+    // Why the event cannot be added yet, above what the form says.
+    std::string html = e.valid || code < 0 || code > 3
+                           ? std::string()
+                           : "<div class=\"vv-note\">" + html_escape(e.problem) + "</div>\n";
+    html += "<table width=100%>\n";
     html += field_row("Event Type :", code >= 0 && code <= 3 ? kTypeNames[code] : "");
     switch (code) {
     case 0:
@@ -289,8 +292,8 @@ std::string event_confirmation(const std::string &f) {
         html += field_row("With :", text("frm_meeting_with"));
         html += field_row("Location :", text("frm_meeting_location"));
         html += field_row("Notes :", text("frm_meeting_notes"));
-        html += field_row("Starting At :", when(e.start));
-        html += field_row("Ending At :", when(e.end));
+        html += field_row("Starting At :", when(e.has_start, e.start));
+        html += field_row("Ending At :", when(e.has_end, e.end));
         break;
     case 1:
         html += field_row("Party Type :",
@@ -298,19 +301,19 @@ std::string event_confirmation(const std::string &f) {
         html += field_row("Location :", text("frm_party_location"));
         html += field_row("Time :", text("frm_party_time"));
         html += field_row("Notes :", text("frm_party_notes"));
-        html += field_row("Day :", when(e.start));
+        html += field_row("Day :", when(e.has_start, e.start));
         break;
     case 2:
         html += field_row("Product Name :", text("frm_prelease_productname"));
         html += field_row("Version Number :", text("frm_prelease_version"));
         html += field_row("Notes :", text("frm_prelease_notes"));
-        html += field_row("Day :", when(e.start));
+        html += field_row("Day :", when(e.has_start, e.start));
         break;
     case 3:
         html += field_row("Item Name :", text("frm_other_itemname"));
         html += field_row("Notes :", text("frm_other_notes"));
-        html += field_row("Starting At :", when(e.start));
-        html += field_row("Ending At :", when(e.end));
+        html += field_row("Starting At :", when(e.has_start, e.start));
+        html += field_row("Ending At :", when(e.has_end, e.end));
         break;
     default:
         break;

@@ -25,12 +25,14 @@ struct EventForm {
     bool valid = false;  // a known type with real, ordered dates and times
     std::string problem; // what is wrong when not valid, for the user
     DateTime start, end;
+    bool has_start = false, has_end = false; // whether start and end are real, even when not valid
 };
 EventForm read_event_form(const std::string &form);
 // The event text of the form's fields (code 0..3).
 std::string event_text_from_form(int code, const std::string &form);
-// Adds the form's event to its month file. False, with `problem` set, when
-// nothing was added.
+// Adds the form's event to its month file; the same event sent again (a
+// reloaded last step) counts as added and is not stored twice. False, with
+// `problem` set, when nothing was added.
 bool add_event_from_form(const std::string &form, std::string &problem);
 
 std::string company_calendar(int year, int month);

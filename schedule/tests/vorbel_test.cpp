@@ -247,8 +247,11 @@ TEST_F(Vorbel, WithoutUserEditTheFormStepsShowTheMonthAndAddNothing) {
         std::string html = page(std::string("page=") + p);
         EXPECT_TRUE(shows_month(html, today.month, today.year)) << p;
         EXPECT_EQ(html.find("Add an Event</a>"), std::string::npos) << p;
+        // A step sent from a form opened before adding was switched off.
         html = page(std::string("page=") + p, add);
-        EXPECT_NE(html.find("id=compcal"), std::string::npos) << p;
+        EXPECT_TRUE(shows_month(html, today.month, today.year)) << p;
+        EXPECT_NE(html.find("Adding events to the company schedule is switched off."), std::string::npos) << p;
+        EXPECT_EQ(html.find("There is no such month"), std::string::npos) << p;
     }
     EXPECT_TRUE(month_files().empty());
 }
@@ -391,11 +394,18 @@ TEST_F(Vorbel, AddingStoresTheEventAndShowsTheCurrentMonth) {
         EXPECT_EQ(read_file(month_file(c.year, c.month)), encode_time_items({c.expected})) << c.form;
     }
     EXPECT_EQ(month_files().size(), 4u);
-    // A second event of a month goes after the first.
-    page("page=nse4", cases[0].form);
+    // The same last step sent again (the "Done" page reloaded) says done
+    // and stores nothing more.
+    EXPECT_NE(page("page=nse4", cases[0].form).find("The event has been added"), std::string::npos);
+    ASSERT_EQ(read_month(2003, 3).size(), 1u);
+    // A second, different event of a month goes after the first.
+    std::string other = cases[0].form;
+    other.replace(other.find("frm_fromtimem=30"), 16, "frm_fromtimem=45");
+    page("page=nse4", other);
     const auto items = read_month(2003, 3);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[1], cases[0].expected);
+    EXPECT_EQ(items[0], cases[0].expected);
+    EXPECT_EQ(items[1].start.fields().minute, 45);
 }
 
 TEST_F(Vorbel, UsersAddingToTheSameMonthAtOnceLoseNothing) {
@@ -422,7 +432,7 @@ TEST_F(Vorbel, UsersAddingToTheSameMonthAtOnceLoseNothing) {
     EXPECT_EQ(titles.size(), static_cast<std::size_t>(kUsers));
 }
 
-TEST_F(Vorbel, ImpossibleEventsAddNothingAndShowTheFirstStepAgain) {
+TEST_F(Vorbel, ImpossibleEventsAddNothingAndShowTheirStepAgain) {
     const std::string good_end = "&frm_todated=5&frm_todatem=2&frm_todatey=2003&frm_totimeh=17&frm_totimem=0";
     struct Case {
         std::string form;
@@ -463,12 +473,33 @@ TEST_F(Vorbel, ImpossibleEventsAddNothingAndShowTheFirstStepAgain) {
         const std::string html = page("page=nse4", c.form + "&frm_other_itemname=%3Ci%3E");
         EXPECT_NE(html.find("<div class=\"vv-note\">"), std::string::npos) << c.form;
         EXPECT_NE(html.find(c.reason), std::string::npos) << c.form;
-        EXPECT_NE(html.find("action=\"vorbel.exe?page=nse2\""), std::string::npos)
-            << c.form; // the first step
-        EXPECT_NE(html.find("name=\"frm_other_itemname\" maxlength=\"200\" data-q=\"%3Ci%3E\""),
-                  std::string::npos);
+        if (c.reason == "Please choose the kind of event.") {
+            // The first step, with the fields kept.
+            EXPECT_NE(html.find("action=\"vorbel.exe?page=nse2\""), std::string::npos) << c.form;
+            EXPECT_NE(html.find("name=\"frm_other_itemname\" maxlength=\"200\" data-q=\"%3Ci%3E\""),
+                      std::string::npos);
+        } else {
+            // The dates step, carrying every field of the form.
+            EXPECT_NE(html.find("action=\"vorbel.exe?page=nse3\""), std::string::npos) << c.form;
+            EXPECT_NE(html.find("name=\"frm_other_itemname\" data-q=\"%3Ci%3E\""), std::string::npos);
+            EXPECT_NE(html.find("name=\"frm_fromdated\" data-q=\""), std::string::npos);
+        }
     }
     EXPECT_TRUE(month_files().empty());
+}
+
+// The check page of an event that ends before it starts shows both ends as
+// picked, and why it cannot be added.
+TEST_F(Vorbel, CheckPageShowsBothEndsAndTheReason) {
+    schedule_settings({{"UserEdit", "TRUE"}});
+    const std::string html =
+        page("page=nse3", "frm_event_type=3&frm_other_itemname=Fair&frm_fromdated=12&frm_fromdatem=2&frm_fromdatey=2003"
+                          "&frm_fromtimeh=10&frm_fromtimem=0&frm_todated=5&frm_todatem=2&frm_todatey=2003"
+                          "&frm_totimeh=11&frm_totimem=0");
+    EXPECT_NE(html.find("<div class=\"vv-note\">The event ends before it starts.</div>"), std::string::npos);
+    EXPECT_NE(html.find(event_date_time_text(at(2003, 3, 12, 9))), std::string::npos);
+    EXPECT_NE(html.find(event_date_time_text(at(2003, 3, 5, 10))), std::string::npos);
+    EXPECT_EQ(html.find("not a real date and time"), std::string::npos);
 }
 
 TEST_F(Vorbel, HostileRequestsStillGetAWholePage) {

@@ -56,18 +56,6 @@ function showBookingIn(i, month, year) {
 
 // ---- booking a resource ----
 
-// The start ("frm_from") or end ("frm_to") carried in the form, or null
-// while part of it is missing. The hour fields hold the hour plus one.
-function vvFormDate(prefix) {
-  var names = ["dated", "datem", "datey", "timeh", "timem"], v = [];
-  for (var i = 0; i < names.length; i++) {
-    var field = vvField(prefix + names[i]);
-    if (!field || field.value === "") return null;
-    v.push(parseInt(field.value, 10));
-  }
-  return new Date(v[2], v[1], v[0], v[3] - 1, v[4], 0);
-}
-
 function vvDateText(d) {
   var h = d.getHours(), m = d.getMinutes();
   return vvMonths[d.getMonth()] + " " + d.getDate() + ", " + d.getFullYear() + " at " +

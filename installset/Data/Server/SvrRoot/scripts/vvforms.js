@@ -75,6 +75,10 @@ function loadMonthYear() {
 var vvMonths = ["January", "February", "March", "April", "May", "June", "July",
                 "August", "September", "October", "November", "December"];
 
+// The end picker follows the start picker until the user picks an end day
+// of their own; vvMoving is set while a script, not the user, moves a picker.
+var vvEndPicked = false, vvMoving = false;
+
 // Called by the date pickers after a day is picked.
 function onCalChange(cal) {
   var date = window[cal.id + "Date"];
@@ -82,7 +86,37 @@ function onCalChange(cal) {
   vvSet(prefix + "d", date.getDate());
   vvSet(prefix + "m", date.getMonth());
   vvSet(prefix + "y", date.getFullYear());
+  if (cal.id == "cal2" && !vvMoving) vvEndPicked = true;
+  var end = document.getElementById("cal2");
+  if (cal.id == "cal1" && end && !vvEndPicked) vvShowPickerDate(end, new Date(date.getTime()));
   vvShowChoice();
+}
+
+// Shows `date` in the picker `cal` as its picked day.
+function vvShowPickerDate(cal, date) {
+  var moving = vvMoving;
+  vvMoving = true;
+  window[cal.id + "Date"] = date;
+  var lists = cal.getElementsByTagName("select");
+  lists[0].selectedIndex = date.getMonth();
+  calSetYearList(lists[1], date.getFullYear());
+  setCalMonthYear(cal);
+  onCalChange(cal);
+  vvMoving = moving;
+}
+
+// The start ("frm_from") or end ("frm_to") carried in the form, or null
+// while part of it is missing. The hour fields hold the hour plus one; a
+// form without time fields gives the day at midnight.
+function vvFormDate(prefix) {
+  var names = ["dated", "datem", "datey", "timeh", "timem"], v = [];
+  for (var i = 0; i < names.length; i++) {
+    var field = vvField(prefix + names[i]);
+    if (!field && i >= 3) { v.push(i == 3 ? 1 : 0); continue; }
+    if (!field || field.value === "") return null;
+    v.push(parseInt(field.value, 10));
+  }
+  return new Date(v[2], v[1], v[0], v[3] - 1, v[4], 0);
 }
 
 // Called by the time lists after a time is picked.
@@ -96,20 +130,17 @@ function onTSChange(list) {
 // Starts the pickers on the days carried in the form (today when none) and
 // scrolls the time lists to nine o'clock.
 function vvStartPickers() {
-  var pickers = [["cal1", "frm_fromdate"], ["cal2", "frm_todate"]];
+  var pickers = [["cal1", "frm_fromdate"], ["cal2", "frm_todate"]], days = [];
   for (var i = 0; i < pickers.length; i++) {
-    var cal = document.getElementById(pickers[i][0]);
-    if (!cal) continue;
     var d = vvField(pickers[i][1] + "d"), m = vvField(pickers[i][1] + "m"), y = vvField(pickers[i][1] + "y");
-    var date = new Date();
-    if (d.value !== "" && m.value !== "" && y.value !== "")
-      date = new Date(parseInt(y.value, 10), parseInt(m.value, 10), parseInt(d.value, 10));
-    window[cal.id + "Date"] = date;
-    var lists = cal.getElementsByTagName("select");
-    lists[0].selectedIndex = date.getMonth();
-    calSetYearList(lists[1], date.getFullYear());
-    setCalMonthYear(cal);
-    onCalChange(cal);
+    days.push(d && m && y && d.value !== "" && m.value !== "" && y.value !== ""
+              ? new Date(parseInt(y.value, 10), parseInt(m.value, 10), parseInt(d.value, 10)) : null);
+  }
+  // An end day the form brought back that differs from the start was the user's own.
+  vvEndPicked = days[1] !== null && (days[0] === null || days[1].getTime() != days[0].getTime());
+  for (var k = 0; k < pickers.length; k++) {
+    var cal = document.getElementById(pickers[k][0]);
+    if (cal) vvShowPickerDate(cal, days[k] || days[0] || new Date());
   }
   var times = ["ts1", "ts2"];
   for (var j = 0; j < times.length; j++) {
