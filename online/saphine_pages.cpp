@@ -83,11 +83,14 @@ std::string node_caption(const OnlineTree &tree, std::size_t index) {
         out += "\"></td>";
     }
     out += "<td class=\"normal\"><nobr>";
+    // A link or file shows its details; a folder's name opens and closes it
+    // as its expander does.
     if (item)
         out += "<a href=\"javascript:showNode(" + std::to_string(index) + ");\" class=\"tlnk\">";
+    else
+        out += "<span class=\"tlnk\" style=\"cursor:pointer\" onclick=\"javascript:clickTreeName(this);\">";
     out += index == 0 ? std::string("Online Resources") : cgi::html_escape(field(text, "name"));
-    if (item)
-        out += "</a>";
+    out += item ? "</a>" : "</span>";
     out += "</nobr></td></tr></table>";
     return out;
 }

@@ -104,6 +104,20 @@ std::string Ttesmon_webstandard_tree::scripts() {
            "    row.style.display = \"\";\n"
            "  }\n"
            "}\n"
+           "\n"
+           "// A click on a node's name: the node's own expander, in the first cell of\n"
+           "// the row that holds the name, opens or closes it; a node without\n"
+           "// children has none.\n"
+           "function clickTreeName(name) {\n"
+           "  for (var e = name.parentNode; e; e = e.parentNode) {\n"
+           "    if (e.tagName != \"TR\" || e.cells.length != 2) continue;\n"
+           "    var expander = e.cells[0].firstElementChild;\n"
+           "    if (expander && expander.hasAttribute(\"state\") && e.cells[1].contains(name)) {\n"
+           "      clickTreeNode(expander);\n"
+           "      return;\n"
+           "    }\n"
+           "  }\n"
+           "}\n"
            "//--></SCRIPT>";
 }
 

@@ -35,6 +35,11 @@ std::string caption(const std::string &cells, const std::string &name) {
     return "<table cellpadding=0 cellspacing=0 border=0><tr>" + cells + "<td class=\"normal\"><nobr>" + name +
            "</nobr></td></tr></table>";
 }
+// A folder's caption: its name opens and closes it.
+std::string folder_caption(const std::string &name) {
+    return caption(folder_cell(), "<span class=\"tlnk\" style=\"cursor:pointer\" "
+                                  "onclick=\"javascript:clickTreeName(this);\">" + name + "</span>");
+}
 std::string anchor(int index, const std::string &name) {
     return "<a href=\"javascript:showNode(" + std::to_string(index) + ");\" class=\"tlnk\">" + name + "</a>";
 }
@@ -103,9 +108,9 @@ TEST_F(Saphine, TreeHtmlAndCaptions) {
     const std::string expected =
         kHeader + "[" +
         branch(
-            true, 'b', expander("closed_b"), caption(folder_cell(), "Online Resources"),
+            true, 'b', expander("closed_b"), folder_caption("Online Resources"),
             kPlainStart +
-                branch(false, 't', expander("open_t"), caption(folder_cell(), "Documents"),
+                branch(false, 't', expander("open_t"), folder_caption("Documents"),
                        kDottedStart +
                            caption(dotted('l') + icon_cell("online0.GIF"), anchor(2, "Plan &amp; Budget")) +
                            kEnd) +
@@ -141,7 +146,7 @@ TEST_F(Saphine, HiddenFoldersLeaveTheTreeButKeepIndexes) {
     const std::string tree = out.substr(kHeader.size(), out.find('|') - kHeader.size());
     // B is not the last child in the file (a hidden folder follows), so its
     // connector stays the "t" one.
-    EXPECT_EQ(tree, branch(true, 'b', expander("closed_b"), caption(folder_cell(), "Online Resources"),
+    EXPECT_EQ(tree, branch(true, 'b', expander("closed_b"), folder_caption("Online Resources"),
                            kPlainStart + caption(dotted('t'), anchor(1, "A")) +
                                caption(dotted('t'), anchor(5, "B")) + kEnd));
     const std::string data = out.substr(out.find('|') + 1);
@@ -229,7 +234,7 @@ TEST_F(Saphine, InstalledPageHoldsFrameTreeAndForm) {
 TEST_F(Saphine, InstalledTreeHoldsTheRootAndTheTabIsShown) {
     EXPECT_EQ(test::read_file(root / "Data/Online/StructureData/tv2.dat"), root_text() + "\r\n");
     const std::string out = page().out;
-    EXPECT_NE(out.find(caption(folder_cell(), "Online Resources")), std::string::npos);
+    EXPECT_NE(out.find(folder_caption("Online Resources")), std::string::npos);
     EXPECT_NE(out.find("System_tab_saphine_on.gif"), std::string::npos);
     EXPECT_NE(out.find("var n0Type = \"directory\";\n//--></SCRIPT>"), std::string::npos);
 }
