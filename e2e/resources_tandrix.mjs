@@ -96,18 +96,21 @@ try {
   await page.locator("select[name=frm_resource_name]").selectOption("1");
   await Promise.all([page.waitForNavigation(), page.locator("input[type=submit]").click()]);
   assert.match(page.url(), /page=nrb2/);
-  const pick = async (cal, ts, hourNumber) => {
+  // The end picker follows the start, so only the start is moved on a month.
+  const pick = async (cal, ts, hourNumber, move = true) => {
     const shownMonth = () => page.locator(`#${cal} select`).first().inputValue();
     const before = await shownMonth();
-    await page.locator(`#${cal} a[href*='setCalNextMonth']`).click();
-    await page.waitForFunction(([id, month]) => document.getElementById(id).getElementsByTagName("select")[0].value != month,
-                               [cal, before]);
+    if (move) {
+      await page.locator(`#${cal} a[href*='setCalNextMonth']`).click();
+      await page.waitForFunction(([id, month]) => document.getElementById(id).getElementsByTagName("select")[0].value != month,
+                                 [cal, before]);
+    }
     assert.equal(await shownMonth(), String(nm));
     await page.locator(`#${cal} span`, { hasText: /^15$/ }).click();
     await page.locator(`#${ts} span[onclick*='setTime(${ts},this, ${hourNumber},0)']`).click();
   };
   await pick("cal1", "ts1", 12); // 11:00
-  await pick("cal2", "ts2", 14); // 13:00
+  await pick("cal2", "ts2", 14, false); // 13:00
   assert.equal(await page.locator("input[name=frm_fromdated]").inputValue(), "15");
   assert.equal(await page.locator("input[name=frm_fromtimeh]").inputValue(), "12");
   await shot("step2");

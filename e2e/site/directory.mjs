@@ -57,4 +57,41 @@ export const checks = [
                  "mailto:bruno.castell@larkspur.example?cc=chiara.lund@larkspur.example&subject=Lab%20tour%20%26%20lunch");
     assert.deepEqual(page.vvErrors, []);
   }],
+  ["back to the results returns to the page the profile was opened from", async ({ site, context }) => {
+    const page = await watchedPage(context);
+    await page.goto(`${site.base}/cgi-bin/mulkett.exe`);
+    await page.fill("#frm_company", "larkspur");
+    await Promise.all([page.waitForNavigation(), page.click("#btn_search")]);
+    await Promise.all([page.waitForNavigation(),
+                       page.locator("a.search_page_numbers_link", { hasText: /^3$/ }).click()]);
+    const name = await page.locator("a.search_page_prof_link").first().innerText();
+    await Promise.all([page.waitForNavigation(), page.locator("a.search_page_prof_link").first().click()]);
+    assert.equal(await page.locator("#profile_name").innerText(), name);
+    // Stepping to the next profile keeps the page too.
+    await Promise.all([page.waitForNavigation(), page.locator("a[href^='javascript:loadProfile(']").last().click()]);
+    await Promise.all([page.waitForNavigation(), page.click("text=Back to the results")]);
+    assert.match(await page.locator("td.search_page_numbers b").innerText(), /^3$/);
+    assert.equal(await rows(page).count(), 10);
+    assert.deepEqual(page.vvErrors, []);
+  }],
+  ["the e-mail helper sends to every chosen employee and to a typed address", async ({ site, context }) => {
+    const page = await watchedPage(context);
+    await page.goto(`${site.base}/cgi-bin/mulkett.exe?page=list`);
+    const list = page.locator("select[name=frm_employeelist]");
+    await list.selectOption(["1", "2", "3"]);
+    const chosen = await list.evaluate((l) => [...l.selectedOptions].map((o) => o.textContent));
+    await Promise.all([page.waitForNavigation(), page.click("#btn_mail")]);
+    const addresses = await page.locator("#to_cell select option:checked, tr.CC_Gen_row select option:checked")
+      .evaluateAll((options) => options.map((o) => o.value).filter((v) => v));
+    assert.equal(addresses.length, 3, chosen.join(", "));
+    // "Other" in the To row, and an outside address typed there.
+    await page.locator("#to_cell input[type=button]").click();
+    await page.locator("#to_cell input[name=frm_TO_Other]").fill("auditor@outside.example");
+    await page.evaluate(() => { window.openMailProgram = (url) => { window.mailed = url; }; });
+    await page.click("#btn_send");
+    const mailed = await page.evaluate(() => window.mailed);
+    for (const a of [...addresses, "auditor@outside.example"]) assert.ok(mailed.includes(a), `${a} in ${mailed}`);
+    assert.equal(mailed, `mailto:${addresses[0]},auditor@outside.example?cc=${addresses.slice(1).join(",")}`);
+    assert.deepEqual(page.vvErrors, []);
+  }],
 ];

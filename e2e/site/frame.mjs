@@ -2,7 +2,9 @@
 // opens its module and is drawn as the current one, each page carries the
 // company's name and logo.
 import assert from "node:assert/strict";
-import { watchedPage } from "./harness.mjs";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { watchedPage, writeSetting } from "./harness.mjs";
 
 const tabs = [
   ["homepage.exe", "home"], ["mulkett.exe", "directory"], ["vorbel.exe", "schedule"],
@@ -35,5 +37,24 @@ export const checks = [
         assert.equal(await page.locator(`a[href="${other}"] img[src*="System_tab_"]`).count(), 1, `${target}: ${other}`);
     }
     assert.deepEqual(page.vvErrors, []);
+  }],
+  ["the font colours chosen for the site are the colours the browser shows", async ({ root, site, context }) => {
+    const file = join(root, "Data", "ProgData", "Configuration", "INI", "server_appearance.dat");
+    const before = readFileSync(file);
+    try {
+      // As the console stores them: $00BBGGRR.
+      writeSetting(root, "server_appearance.dat", "HF_C", "$000000C0"); // red 192
+      writeSetting(root, "server_appearance.dat", "NF_C", "$00008000"); // green 128
+      writeSetting(root, "server_appearance.dat", "MF_C", "clNavy");
+      const page = await watchedPage(context);
+      await page.goto(`${site.base}/cgi-bin/vorbel.exe?page=details`);
+      const colour = (selector) => page.locator(selector).first().evaluate((e) => getComputedStyle(e).color);
+      assert.equal(await colour(".heading"), "rgb(192, 0, 0)");
+      await page.goto(`${site.base}/cgi-bin/tandrix.exe`);
+      assert.equal(await colour("td"), "rgb(0, 128, 0)");
+      assert.equal(await colour(".color_style2"), "rgb(0, 0, 128)");
+    } finally {
+      writeFileSync(file, before);
+    }
   }],
 ];

@@ -52,4 +52,24 @@ export const checks = [
     assert.equal(second.suggestedFilename(), "holiday policy 2024.txt");
     assert.deepEqual(page.vvErrors, []);
   }],
+  ["a folder's name opens and closes it; mail addresses open as they are", async ({ site, context }) => {
+    const page = await watchedPage(context);
+    await page.goto(`${site.base}/cgi-bin/saphine.exe`);
+    const name = page.locator("#online_tree span.tlnk", { hasText: /^Useful Links$/ });
+    const row = name.locator("xpath=ancestor::tr[td/span[@state]][1]");
+    const expander = row.locator("xpath=td[1]/span[@state]");
+    const child = page.locator("a.tlnk", { hasText: "Train Times" });
+    assert.equal(await expander.getAttribute("state"), "closed");
+    assert.equal(await child.isVisible(), false);
+    await name.click();
+    assert.equal(await expander.getAttribute("state"), "open");
+    assert.equal(await child.isVisible(), true);
+    await name.click();
+    assert.equal(await expander.getAttribute("state"), "closed");
+    assert.equal(await child.isVisible(), false);
+    // A mailto: link goes to the mail program as it is, not to a web site.
+    assert.equal(await page.evaluate(() => webAddress("mailto:desk@larkspur.example")), "mailto:desk@larkspur.example");
+    assert.equal(await page.evaluate(() => webAddress("www.example.com")), "http://www.example.com");
+    assert.deepEqual(page.vvErrors, []);
+  }],
 ];

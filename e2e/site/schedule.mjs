@@ -105,4 +105,62 @@ export const checks = [
     assert.match(details, detail);
     assert.deepEqual(page.vvErrors, []);
   }]),
+  ["a start next week with the end picker untouched stores the event, once even when Done is reloaded", async ({ site, context }) => {
+    const page = await watchedPage(context);
+    const start = new Date(Y, M - 1, now.getDate() + 7);
+    await page.goto(`${site.base}/cgi-bin/vorbel.exe?page=nse1`);
+    await page.selectOption("select[name=frm_event_type]", "3");
+    const title = `Stocktake ${Date.now()}`;
+    await page.fill("input[name=frm_other_itemname]", title);
+    await Promise.all([page.waitForNavigation(), page.click("#vv-next input[type=submit]")]);
+    // Only the start picker is moved; the end picker follows it.
+    if (start.getMonth() !== now.getMonth()) await page.locator("#cal1 a[href*='setCalNextMonth']").click();
+    await daySpan(page, "cal1", start.getDate()).click();
+    assert.equal(await page.inputValue("input[name=frm_todated]"), String(start.getDate()));
+    assert.equal(await page.inputValue("input[name=frm_todatem]"), String(start.getMonth()));
+    assert.equal(await page.locator("#cal2 select").first().inputValue(), String(start.getMonth() + 1));
+    await page.click("#ts1 span[onclick*=', 11,0)']");
+    // An end before the start is caught on this step.
+    await page.click("#ts2 span[onclick*=', 10,0)']");
+    await page.click("form[name=vvstep] input[type=submit]");
+    assert.match(await page.locator("#vv-when-note").textContent(), /ends before it starts/);
+    assert.match(page.url(), /page=nse2/);
+    await page.click("#ts2 span[onclick*=', 12,30)']");
+    await submitStep(page);
+    const summary = await page.locator("body").innerText();
+    assert.match(summary, new RegExp(`${start.getDate()}, ${start.getFullYear()} at 10:00 am`));
+    assert.match(summary, new RegExp(`${start.getDate()}, ${start.getFullYear()} at 11:30 am`));
+    assert.doesNotMatch(summary, /not a real date/);
+    const posts = [];
+    page.on("request", (r) => { if (/page=nse4/.test(r.url()) && r.method() === "POST") posts.push(r.postData()); });
+    await submitStep(page);
+    assert.match(await page.locator(".vv-done").innerText(), /has been added/);
+    await page.reload();
+    assert.equal(posts.length, 2, "the reload sent the form again");
+    assert.match(await page.locator(".vv-done").innerText(), /has been added/);
+    // On the event's month, once.
+    if (start.getMonth() !== now.getMonth())
+      await Promise.all([page.waitForNavigation(), page.click("#compcal a[href='javascript:nextMonth();']")]);
+    assert.equal(await page.locator("#compcal a", { hasText: title }).count(), 1);
+    assert.deepEqual(page.vvErrors, []);
+  }],
+  ["the month view and the pickers mark today", async ({ site, context }) => {
+    const page = await watchedPage(context);
+    await page.goto(`${site.base}/cgi-bin/vorbel.exe`);
+    const colour = (locator) => locator.evaluate((e) => getComputedStyle(e).backgroundColor);
+    // The month view: today's cell stands out from the other days.
+    const cell = (day) => page.locator("#compcal td[width='1']", { hasText: new RegExp(`^${day}$`) }).first()
+      .locator("xpath=ancestor::td[@bgcolor][1]");
+    const other = now.getDate() === 1 ? 2 : 1;
+    assert.notEqual(await colour(cell(now.getDate())), await colour(cell(other)));
+    // A picker: today is marked even when another day is picked.
+    await page.goto(`${site.base}/cgi-bin/vorbel.exe?page=nse1`);
+    await page.selectOption("select[name=frm_event_type]", "3");
+    await Promise.all([page.waitForNavigation(), page.click("#vv-next input[type=submit]")]);
+    await daySpan(page, "cal1", other).click();
+    const today = daySpan(page, "cal1", now.getDate());
+    assert.equal(await today.getAttribute("title"), "Today");
+    assert.equal(await daySpan(page, "cal1", other).getAttribute("title"), "");
+    assert.deepEqual(page.vvErrors, []);
+  }],
 ];

@@ -76,33 +76,35 @@ var vvMonths = ["January", "February", "March", "April", "May", "June", "July",
                 "August", "September", "October", "November", "December"];
 
 // The end picker follows the start picker until the user picks an end day
-// of their own; vvMoving is set while a script, not the user, moves a picker.
-var vvEndPicked = false, vvMoving = false;
+// of their own.
+var vvEndPicked = false;
 
-// Called by the date pickers after a day is picked.
-function onCalChange(cal) {
+// Copies the day shown as picked in `cal` into the form's fields.
+function vvTakePickerDate(cal) {
   var date = window[cal.id + "Date"];
   var prefix = cal.id == "cal2" ? "frm_todate" : "frm_fromdate";
   vvSet(prefix + "d", date.getDate());
   vvSet(prefix + "m", date.getMonth());
   vvSet(prefix + "y", date.getFullYear());
-  if (cal.id == "cal2" && !vvMoving) vvEndPicked = true;
+}
+
+// Called by the date pickers after the user picks a day.
+function onCalChange(cal) {
+  vvTakePickerDate(cal);
+  if (cal.id == "cal2") vvEndPicked = true;
   var end = document.getElementById("cal2");
-  if (cal.id == "cal1" && end && !vvEndPicked) vvShowPickerDate(end, new Date(date.getTime()));
+  if (cal.id == "cal1" && end && !vvEndPicked) vvShowPickerDate(end, new Date(window.cal1Date.getTime()));
   vvShowChoice();
 }
 
-// Shows `date` in the picker `cal` as its picked day.
+// Shows `date` in the picker `cal` as its picked day, and takes it into the form.
 function vvShowPickerDate(cal, date) {
-  var moving = vvMoving;
-  vvMoving = true;
   window[cal.id + "Date"] = date;
   var lists = cal.getElementsByTagName("select");
   lists[0].selectedIndex = date.getMonth();
   calSetYearList(lists[1], date.getFullYear());
   setCalMonthYear(cal);
-  onCalChange(cal);
-  vvMoving = moving;
+  vvTakePickerDate(cal);
 }
 
 // The start ("frm_from") or end ("frm_to") carried in the form, or null
