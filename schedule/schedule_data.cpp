@@ -56,8 +56,8 @@ bool add_event(std::vector<TimeItem> &items, const std::string &text, std::uint8
 namespace {
 
 // Whether `items` hold this very event (kind, text and period to the second).
-bool holds_event(const std::vector<TimeItem> &items, const std::string &text, std::uint8_t kind, DateTime start,
-                 DateTime end) {
+bool holds_event(const std::vector<TimeItem> &items, const std::string &text, std::uint8_t kind,
+                 DateTime start, DateTime end) {
     return std::any_of(items.begin(), items.end(), [&](const TimeItem &item) {
         return item.kind == kind && item.text == text && at_or_before(item.start, start) &&
                at_or_before(start, item.start) && at_or_before(item.end, end) && at_or_before(end, item.end);

@@ -188,7 +188,7 @@ std::string company_calendar(int year, int month) {
                       content + "</span>";
     }
     return note + cgi::company_month_calendar(year, month, days, "text-align:left;vertical-align:top;",
-                                             DateTime::now());
+                                              DateTime::now());
 }
 
 std::string event_details(int year, int month, int number) {

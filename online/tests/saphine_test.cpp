@@ -38,7 +38,8 @@ std::string caption(const std::string &cells, const std::string &name) {
 // A folder's caption: its name opens and closes it.
 std::string folder_caption(const std::string &name) {
     return caption(folder_cell(), "<span class=\"tlnk\" style=\"cursor:pointer\" "
-                                  "onclick=\"javascript:clickTreeName(this);\">" + name + "</span>");
+                                  "onclick=\"javascript:clickTreeName(this);\">" +
+                                      name + "</span>");
 }
 std::string anchor(int index, const std::string &name) {
     return "<a href=\"javascript:showNode(" + std::to_string(index) + ");\" class=\"tlnk\">" + name + "</a>";

@@ -206,30 +206,21 @@ TEST_F(StoreTest, BookingFilesOfOneResourceOnly) {
 
 TEST_F(StoreTest, BookedNowToTheSecond) {
     store_.add_booking("Room 1", "Ann", "", at(2003, 7, 4, 10), at(2003, 7, 4, 11));
+    // A booking lies in the file of its start month: this one, from 30
+    // November to 5 January, is read from November's file in December and January.
+    store_.add_booking("Room 1", "Ann", "", at(2003, 11, 30, 9), at(2004, 1, 5, 17));
     struct Case {
         DateTime now;
         bool booked;
     } cases[] = {
         {at(2003, 7, 4, 9, 59, 59, 999), false}, {at(2003, 7, 4, 10), true},
         {at(2003, 7, 4, 11, 0, 0, 900), true},   {at(2003, 7, 4, 11, 0, 1), false},
-        {at(2003, 8, 4, 10, 30), false},
+        {at(2003, 8, 4, 10, 30), false},         {at(2003, 11, 30, 8), false},
+        {at(2003, 11, 30, 9), true},             {at(2003, 12, 15, 12), true},
+        {at(2004, 1, 5, 17), true},              {at(2004, 1, 5, 17, 0, 1), false},
     };
     for (const auto& c : cases) EXPECT_EQ(store_.booked_now("Room 1", c.now), c.booked) << c.now.days;
     EXPECT_FALSE(store_.booked_now("Room 2", at(2003, 7, 4, 10, 30)));
-}
-
-// A booking lies in the file of its start month: one from 30 November to
-// 5 January is booked through December and January, read from November's file.
-TEST_F(StoreTest, BookedNowAcrossMonthEnds) {
-    store_.add_booking("Room 1", "Ann", "", at(2003, 11, 30, 9), at(2004, 1, 5, 17));
-    struct Case {
-        DateTime now;
-        bool booked;
-    } cases[] = {
-        {at(2003, 11, 30, 8), false}, {at(2003, 11, 30, 9), true}, {at(2003, 12, 15, 12), true},
-        {at(2004, 1, 5, 17), true},   {at(2004, 1, 5, 17, 0, 1), false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(store_.booked_now("Room 1", c.now), c.booked) << c.now.days;
     EXPECT_EQ(store_.add_booking_if_free("Room 1", "Bob", "", at(2003, 12, 24, 9), at(2003, 12, 24, 10)),
               BookingOutcome::Conflict);
 }

@@ -250,7 +250,8 @@ TEST_F(Vorbel, WithoutUserEditTheFormStepsShowTheMonthAndAddNothing) {
         // A step sent from a form opened before adding was switched off.
         html = page(std::string("page=") + p, add);
         EXPECT_TRUE(shows_month(html, today.month, today.year)) << p;
-        EXPECT_NE(html.find("Adding events to the company schedule is switched off."), std::string::npos) << p;
+        EXPECT_NE(html.find("Adding events to the company schedule is switched off."), std::string::npos)
+            << p;
         EXPECT_EQ(html.find("There is no such month"), std::string::npos) << p;
     }
     EXPECT_TRUE(month_files().empty());
@@ -493,9 +494,10 @@ TEST_F(Vorbel, ImpossibleEventsAddNothingAndShowTheirStepAgain) {
 TEST_F(Vorbel, CheckPageShowsBothEndsAndTheReason) {
     schedule_settings({{"UserEdit", "TRUE"}});
     const std::string html =
-        page("page=nse3", "frm_event_type=3&frm_other_itemname=Fair&frm_fromdated=12&frm_fromdatem=2&frm_fromdatey=2003"
-                          "&frm_fromtimeh=10&frm_fromtimem=0&frm_todated=5&frm_todatem=2&frm_todatey=2003"
-                          "&frm_totimeh=11&frm_totimem=0");
+        page("page=nse3",
+             "frm_event_type=3&frm_other_itemname=Fair&frm_fromdated=12&frm_fromdatem=2&frm_fromdatey=2003"
+             "&frm_fromtimeh=10&frm_fromtimem=0&frm_todated=5&frm_todatem=2&frm_todatey=2003"
+             "&frm_totimeh=11&frm_totimem=0");
     EXPECT_NE(html.find("<div class=\"vv-note\">The event ends before it starts.</div>"), std::string::npos);
     EXPECT_NE(html.find(event_date_time_text(at(2003, 3, 12, 9))), std::string::npos);
     EXPECT_NE(html.find(event_date_time_text(at(2003, 3, 5, 10))), std::string::npos);
