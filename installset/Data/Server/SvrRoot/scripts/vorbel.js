@@ -60,7 +60,8 @@ function vvCheckWhen(form) {
   if (vvField("frm_fromdated").value === "") missing = "Please pick the day of the event.";
   else if (vvField("frm_fromtimeh") && vvField("frm_fromtimeh").value === "") missing = "Please pick the time the event starts.";
   else if (vvField("frm_totimeh") && vvField("frm_totimeh").value === "") missing = "Please pick the time the event ends.";
-  else if (vvField("frm_totimeh") && vvFormDate("frm_to") < vvFormDate("frm_from")) missing = "The event ends before it starts.";
+  else if (vvField("frm_totimeh") && vvFormDate("frm_to") && vvFormDate("frm_from") &&
+           vvFormDate("frm_to") < vvFormDate("frm_from")) missing = "The event ends before it starts.";
   var note = document.getElementById("vv-when-note");
   if (note) {
     note.textContent = missing;
