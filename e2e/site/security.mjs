@@ -211,6 +211,57 @@ export const checks = [
       writeFileSync(config, settings);
     }
   }],
+  ["script stored in resources and the online tree never runs, in attributes or script strings", async ({ root, site, context }) => {
+    const values = [...inAttribute, ...payloads];
+    const list = join(root, "Data", "Resources", "DataBase", "ResourceMaster.dat");
+    const tree = join(root, "Data", "Online", "StructureData", "tv2.dat");
+    const [listBefore, treeBefore] = [readFileSync(list), readFileSync(tree)];
+    const first = listBefore.length / 1309 + 1; // the pages' number of the first hostile resource
+    writeFileSync(list, Buffer.concat([listBefore, ...values.map((v, i) => {
+      const r = Buffer.alloc(1309);
+      putText(r, 0, 100, v);
+      putText(r, 101, 100, `${i}${v}`); // names stay unique
+      putText(r, 353, 200, `Data\\Server\\SvrRoot\\Images\\Resources\\${v}`);
+      putText(r, 554, 250, v);
+      return r;
+    })]));
+    const f = (k, v) => `\xa1${k}\xa1${v}`;
+    const nodes = values.map((v, i) => `\t${f("sort", `zz${i}!`)}${f("name", v)}${f("type", i % 2 ? "link" : "file")}` +
+      f("url", v) + f("filename", "Data\\Online\\OnlineFiles\\File0.csv") + f("filenamegif", v) +
+      f("ofilename", v) + f("icon", "") + f("fsize", v) + f("notes", v) + "\r\n").join("");
+    writeFileSync(tree, Buffer.concat([treeBefore, Buffer.from(nodes, "latin1")]));
+    try {
+      const page = await watchedPage(context);
+      await page.goto(`${site.base}/cgi-bin/tandrix.exe`);
+      await assertInert(page, "resource list");
+      for (let n = first; n < first + values.length; n++) {
+        await page.locator(`a[href='javascript:selectResource(${n});']`).last().evaluate((a) => a.click());
+        await page.waitForFunction((n) => vvPicked == n, n);
+        assert.equal(await page.locator("#vv-res-name").textContent(), `${n - first}${values[n - first]}`);
+        assert.equal(await page.locator("#vv-res-desc").textContent(), values[n - first]);
+      }
+      await assertInert(page, "resource list, each resource chosen");
+      for (let n = first; n < first + values.length; n++) {
+        await post(page, site.base, "/cgi-bin/tandrix.exe?page=bookings", [["frm_resourceindex", String(n)]]);
+        await assertInert(page, `bookings of resource ${n}`);
+        // The Who step names the resource.
+        await post(page, site.base, "/cgi-bin/tandrix.exe?page=nrb3", [["frm_resource_name", String(n)]]);
+        assert.equal(await page.locator("#vv-resource-name").textContent(), `${n - first}${values[n - first]}`);
+        await assertInert(page, `booking step 3 of resource ${n}`);
+      }
+      await page.goto(`${site.base}/cgi-bin/saphine.exe`);
+      await assertInert(page, "online tree");
+      const hostile = page.locator("a.tlnk[href^='javascript:showNode(']");
+      for (let i = await hostile.count() - values.length, k = 0; k < values.length; i++, k++) {
+        await hostile.nth(i).evaluate((a) => a.click()); // hidden in a closed branch or not
+        assert.equal(await page.locator("#info_name").textContent(), values[k]);
+      }
+      await assertInert(page, "online tree, each node shown");
+    } finally {
+      writeFileSync(list, listBefore);
+      writeFileSync(tree, treeBefore);
+    }
+  }],
   ["script in any field or query parameter of any page never runs", async ({ site, context }) => {
     const page = await watchedPage(context);
     const pages = await crawl(page, site.base);
