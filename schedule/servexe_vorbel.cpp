@@ -28,11 +28,10 @@ cgi::PageChoice choose_page() {
     if (page == "details") {
         file = "style1_vorbel_details.inc";
     } else if (is_form_step(page) && !cgi::schedule_user_edit(Base::Cgi)) {
-        // Switched off, perhaps while the user was filling the form in.
-        if (had_body) {
-            cgi::form_text = schedule::current_month_form();
-            problem = "Adding events to the company schedule is switched off.";
-        }
+        // Switched off, perhaps while the user was filling the form in: the
+        // current month, and why.
+        cgi::form_text = schedule::current_month_form();
+        problem = "Adding events to the company schedule is switched off.";
     } else if (page == "nse1") {
         file = "style1_vorbel_new_page1.inc";
     } else if (page == "nse2") {

@@ -247,6 +247,7 @@ TEST_F(Vorbel, WithoutUserEditTheFormStepsShowTheMonthAndAddNothing) {
         std::string html = page(std::string("page=") + p);
         EXPECT_TRUE(shows_month(html, today.month, today.year)) << p;
         EXPECT_EQ(html.find("Add an Event</a>"), std::string::npos) << p;
+        EXPECT_EQ(html.find("There is no such month"), std::string::npos) << p;
         // A step sent from a form opened before adding was switched off.
         html = page(std::string("page=") + p, add);
         EXPECT_TRUE(shows_month(html, today.month, today.year)) << p;
