@@ -33,6 +33,22 @@ export const checks = [
       });
     }
   }],
+  ["UserEdit switched off while a user fills the form in: the next step says so", async ({ root, site, context }) => {
+    const page = await watchedPage(context);
+    await page.goto(`${site.base}/cgi-bin/vorbel.exe?page=nse1`);
+    await page.selectOption("select[name=frm_event_type]", "1");
+    await page.fill("input[name=frm_party_location]", "Canteen");
+    await Promise.all([page.waitForNavigation(), page.click("#vv-next input[type=submit]")]);
+    await page.locator("#cal1 span", { hasText: /^12$/ }).click();
+    await withSetting(root, "schedule_config.dat", "UserEdit", "FALSE", async () => {
+      await Promise.all([page.waitForNavigation(), page.click("form[name=vvstep] input[type=submit]")]);
+      const text = await page.locator(".vv-content").innerText();
+      assert.match(text, /Adding events to the company schedule is switched off\./);
+      assert.doesNotMatch(text, /no such month/);
+      assert.equal(await page.locator("#compcal").count(), 1);
+    });
+    assert.deepEqual(page.vvErrors, []);
+  }],
   ["UserEdit off: no way to add an event, and a sent event is not stored", async ({ root, site, context }) => {
     const cgi = `${site.base}/cgi-bin/vorbel.exe`;
     assert.match(await html(context, cgi), /vorbel\.exe\?page=nse1/);
