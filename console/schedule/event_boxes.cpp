@@ -10,7 +10,7 @@ namespace vv::console {
 namespace {
 
 std::string one_line(std::string value) {
-    for (char &c : value)
+    for (char& c : value)
         if (c == '\r' || c == '\n')
             c = ' ';
     return value;
@@ -20,9 +20,9 @@ std::string one_line(std::string value) {
 
 EventBox event_box(std::string_view text) {
     const std::string type = schedule::event_type(text);
-    const auto v = [&](const char *key) { return one_line(tagged_value(key, text)); };
+    const auto v = [&](const char* key) { return one_line(tagged_value(key, text)); };
     struct Shape {
-        const char *type;
+        const char* type;
         std::string heading;
         std::vector<std::string> lines;
     };
@@ -34,13 +34,13 @@ EventBox event_box(std::string_view text) {
         {"prelease", v("product") + " Release", {"Version : " + v("version"), v("notes")}},
         {"party", "Staff Party", {"Time : " + v("time"), "Location : " + v("location"), v("notes")}},
     };
-    for (const Shape &s : shapes)
+    for (const Shape& s : shapes)
         if (type == s.type)
             return {std::string("System_schedule_") + s.type + "_1.bmp", s.heading, s.lines};
     return {"", schedule::event_title(text), {v("notes")}};
 }
 
-QString cut_to_width(const QString &line, const QFontMetrics &metrics, int width) {
+QString cut_to_width(const QString& line, const QFontMetrics& metrics, int width) {
     if (metrics.horizontalAdvance(line) <= width)
         return line;
     const QString dots = QStringLiteral("...");

@@ -19,6 +19,6 @@ struct EventBox {
 EventBox event_box(std::string_view text);
 
 // `line` cut at the end with "..." so that it fits `width` pixels.
-QString cut_to_width(const QString &line, const QFontMetrics &metrics, int width);
+QString cut_to_width(const QString& line, const QFontMetrics& metrics, int width);
 
 } // namespace vv::console

@@ -29,11 +29,11 @@ std::vector<std::string> meeting_choices() {
     return list;
 }
 
-QString crlf_to_lf(const std::string &value) {
+QString crlf_to_lf(const std::string& value) {
     return qt::to_qstring(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-std::string lf_to_crlf(const QString &value) {
+std::string lf_to_crlf(const QString& value) {
     std::string out;
     for (char c : qt::from_qstring(value))
         out += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -47,7 +47,7 @@ QString month_day(QDate date) {
 
 } // namespace
 
-const std::vector<EditorShape> &editor_shapes() {
+const std::vector<EditorShape>& editor_shapes() {
     static const std::vector<EditorShape> kShapes = {
         {"meeting",
          "Schedule Meeting",
@@ -118,8 +118,8 @@ const std::vector<EditorShape> &editor_shapes() {
     return kShapes;
 }
 
-EventEditor::EventEditor(const EditorShape &shape, std::vector<schedule::StandardHoliday> holidays,
-                         QWidget *parent)
+EventEditor::EventEditor(const EditorShape& shape, std::vector<schedule::StandardHoliday> holidays,
+                         QWidget* parent)
     : QWidget(parent), shape_(shape), holidays_(std::move(holidays)), all_day_(shape.all_day) {
     setObjectName(QString::fromLatin1(shape_.type) + QStringLiteral("Editor"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -143,22 +143,22 @@ EventEditor::EventEditor(const EditorShape &shape, std::vector<schedule::Standar
         connect(standard_, &QListWidget::currentRowChanged, this, [this](int row) {
             if (row < 0 || row >= static_cast<int>(shown_holidays_.size()))
                 return;
-            const auto &h = shown_holidays_[static_cast<std::size_t>(row)];
+            const auto& h = shown_holidays_[static_cast<std::size_t>(row)];
             set_value(0, h.name);
             set_value(1, h.comment);
         });
     }
-    for (const EditorField &f : shape_.fields) {
+    for (const EditorField& f : shape_.fields) {
         labels_.push_back(caption_at(f.label, kLabelX, 0, this));
-        QWidget *input = nullptr;
+        QWidget* input = nullptr;
         if (f.kind == FieldKind::choice) {
-            auto *combo = new QComboBox(this);
+            auto* combo = new QComboBox(this);
             combo->setEditable(true);
-            for (const std::string &c : f.choices)
+            for (const std::string& c : f.choices)
                 combo->addItem(qt::to_qstring(c));
             input = combo;
         } else if (f.kind == FieldKind::lines) {
-            auto *memo = new QPlainTextEdit(this);
+            auto* memo = new QPlainTextEdit(this);
             memo->setTabChangesFocus(true);
             input = memo;
         } else {
@@ -211,7 +211,7 @@ void EventEditor::show_standard_holidays() {
     shown_holidays_ = schedule::holidays_on(holidays_, date_.month(), date_.day());
     const bool any = !shown_holidays_.empty();
     standard_->clear();
-    for (const auto &h : shown_holidays_)
+    for (const auto& h : shown_holidays_)
         standard_->addItem(qt::to_qstring(h.name));
     standard_->setCurrentRow(-1);
     standard_plate_->setText(QStringLiteral("Traditional holidays occurring on ") + month_day(date_));
@@ -231,7 +231,7 @@ void EventEditor::open_for_add(QDate date, bool all_day) {
     show();
 }
 
-void EventEditor::open_for_edit(QDate date, const std::string &text) {
+void EventEditor::open_for_edit(QDate date, const std::string& text) {
     open_for_add(date, shape_.all_day);
     edit_mode_ = true;
     add_->setText(QStringLiteral("OK"));
@@ -244,22 +244,22 @@ QString EventEditor::date_line() const {
 }
 
 std::string EventEditor::value_of(int i) const {
-    QWidget *w = inputs_[static_cast<std::size_t>(i)];
-    if (auto *combo = qobject_cast<QComboBox *>(w))
+    QWidget* w = inputs_[static_cast<std::size_t>(i)];
+    if (auto* combo = qobject_cast<QComboBox*>(w))
         return qt::from_qstring(combo->currentText());
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
         return lf_to_crlf(memo->toPlainText());
-    return qt::from_qstring(static_cast<QLineEdit *>(w)->text());
+    return qt::from_qstring(static_cast<QLineEdit*>(w)->text());
 }
 
-void EventEditor::set_value(int i, const std::string &value) {
-    QWidget *w = inputs_[static_cast<std::size_t>(i)];
-    if (auto *combo = qobject_cast<QComboBox *>(w))
+void EventEditor::set_value(int i, const std::string& value) {
+    QWidget* w = inputs_[static_cast<std::size_t>(i)];
+    if (auto* combo = qobject_cast<QComboBox*>(w))
         combo->setCurrentText(qt::to_qstring(value));
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
         memo->setPlainText(crlf_to_lf(value));
     else
-        static_cast<QLineEdit *>(w)->setText(qt::to_qstring(value));
+        static_cast<QLineEdit*>(w)->setText(qt::to_qstring(value));
 }
 
 std::string EventEditor::event_text() const {
@@ -276,7 +276,7 @@ void EventEditor::clear() {
         standard_->setCurrentRow(-1);
 }
 
-QWidget *EventEditor::field(const char *key) const {
+QWidget* EventEditor::field(const char* key) const {
     for (std::size_t i = 0; i < inputs_.size(); ++i)
         if (std::string(shape_.fields[i].key) == key)
             return inputs_[i];

@@ -13,8 +13,8 @@ namespace {
 const std::string kConfig = ini_path("schedule_config.dat");
 
 struct Switch {
-    const char *key;
-    const char *caption;
+    const char* key;
+    const char* caption;
 };
 // In the order the keys are written.
 const Switch kSwitches[Tschedule_config::kBoxes] = {
@@ -28,8 +28,8 @@ const Switch kSwitches[Tschedule_config::kBoxes] = {
     {"UserEdit", "Users can add"},
 };
 
-QLabel *plate_at(const char *text, int x, int y, int width, QWidget *parent) {
-    auto *l = new QLabel(QString::fromLatin1(text), parent);
+QLabel* plate_at(const char* text, int x, int y, int width, QWidget* parent) {
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
     l->setWordWrap(true);
     l->setGeometry(x, y, width, 34);
     return l;
@@ -37,7 +37,7 @@ QLabel *plate_at(const char *text, int x, int y, int width, QWidget *parent) {
 
 } // namespace
 
-Tschedule_config::Tschedule_config(QWidget *parent) : QWidget(parent) {
+Tschedule_config::Tschedule_config(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("schedule_config1"));
     setMinimumSize(520, 420);
     box1_ = group_box(this);
@@ -59,11 +59,11 @@ Tschedule_config::Tschedule_config(QWidget *parent) : QWidget(parent) {
         20, 184, 460, this);
     for (int i = 0; i < 6; ++i)
         boxes_[static_cast<std::size_t>(i)]->setGeometry(30, 228 + i * 26, 300, 20);
-    for (QCheckBox *b : boxes_)
+    for (QCheckBox* b : boxes_)
         b->adjustSize();
 
     load();
-    for (QCheckBox *b : boxes_)
+    for (QCheckBox* b : boxes_)
         connect(b, &QCheckBox::toggled, this, [this] { save(); });
 }
 
@@ -85,7 +85,7 @@ void Tschedule_config::save() {
     write_settings(kConfig, pairs, "Company Schedule Settings");
 }
 
-void Tschedule_config::resizeEvent(QResizeEvent *) {
+void Tschedule_config::resizeEvent(QResizeEvent*) {
     box1_->setGeometry(5, 10, width() - 10, 140);
     box2_->setGeometry(5, 155, width() - 10, 240);
     box1_->lower();

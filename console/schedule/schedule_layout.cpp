@@ -24,25 +24,25 @@ namespace vv::console {
 namespace {
 
 constexpr int kMaxMarkedDays = 200;
-constexpr const char *kCaption = "Company Schedule";
+constexpr const char* kCaption = "Company Schedule";
 
 const QColor kTimedBox(255, 255, 225);
 const QColor kAllDayBox(225, 240, 255);
 
-bool same_event(const TimeItem &a, const TimeItem &b) {
+bool same_event(const TimeItem& a, const TimeItem& b) {
     return a.start == b.start && a.end == b.end && a.text == b.text && a.kind == b.kind;
 }
 
-void report_io_error(const EInOutError &e) {
+void report_io_error(const EInOutError& e) {
     show_message("\r\n" + std::string(e.what()), kCaption, kErrorPicture);
 }
 
 } // namespace
 
-Tschedule_layout::Tschedule_layout(Tstatus_bar *status, QWidget *parent) : QWidget(parent), status_(status) {
+Tschedule_layout::Tschedule_layout(Tstatus_bar* status, QWidget* parent) : QWidget(parent), status_(status) {
     setObjectName(QStringLiteral("schedule_layout1"));
     setMinimumSize(860, 640);
-    for (const char *type : {"meeting", "holiday", "other", "payday", "prelease", "party"}) {
+    for (const char* type : {"meeting", "holiday", "other", "payday", "prelease", "party"}) {
         const std::string name = std::string("System_schedule_") + type + "_1.bmp";
         pictures_[name] = console_picture(name);
     }
@@ -50,14 +50,14 @@ Tschedule_layout::Tschedule_layout(Tstatus_bar *status, QWidget *parent) : QWidg
     calendar_ = new qt::MonthCalendar(4, this);
     calendar_->setFixedWidth(210);
     calendar_->setFixedHeight(calendar_->sizeHint().height());
-    calendar_->set_day_painter([this](QPainter &p, const QRect &r, const qt::DayCell &c) {
+    calendar_->set_day_painter([this](QPainter& p, const QRect& r, const qt::DayCell& c) {
         qt::MonthCalendar::paint_day(p, r, c, marked_.contains(c.date));
     });
 
     view_ = new qt::DayPlanner(this);
     view_->setMinimumHeight(380);
-    view_->set_all_day_test([](const TimeItem &item) { return item.kind == schedule::kAllDayEvent; });
-    view_->set_item_painter([this](QPainter &p, const QRect &box, const TimeItem &item, bool selected) {
+    view_->set_all_day_test([](const TimeItem& item) { return item.kind == schedule::kAllDayEvent; });
+    view_->set_item_painter([this](QPainter& p, const QRect& box, const TimeItem& item, bool selected) {
         paint_event(p, box, item, selected);
     });
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -108,31 +108,31 @@ Tschedule_layout::Tschedule_layout(Tstatus_bar *status, QWidget *parent) : QWidg
     // The six editors, one at a time in the area below the day view.
     editor_area_ = new QWidget(this);
     editor_area_->setObjectName(QStringLiteral("editorArea"));
-    auto *area_layout = new QVBoxLayout(editor_area_);
+    auto* area_layout = new QVBoxLayout(editor_area_);
     area_layout->setContentsMargins(0, 0, 0, 0);
     std::vector<schedule::StandardHoliday> holidays;
     try {
         holidays = schedule::load_standard_holidays(Base::Console);
-    } catch (const EInOutError &e) {
+    } catch (const EInOutError& e) {
         report_io_error(e);
     }
-    for (const EditorShape &shape : editor_shapes()) {
-        auto *editor = new EventEditor(shape, holidays, editor_area_);
+    for (const EditorShape& shape : editor_shapes()) {
+        auto* editor = new EventEditor(shape, holidays, editor_area_);
         area_layout->addWidget(editor, 0, Qt::AlignLeft | Qt::AlignTop);
         editors_.push_back(editor);
         connect(editor, &EventEditor::accepted, this,
-                [this, editor](const std::string &text) { editor_accepted(editor, text); });
+                [this, editor](const std::string& text) { editor_accepted(editor, text); });
         connect(editor, &EventEditor::cancelled, this, [this] { editor_area_->hide(); });
     }
     editor_area_->hide();
 
-    auto *right = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
     right->addWidget(view_, 1);
     right->addWidget(editor_area_);
-    auto *left = new QVBoxLayout;
+    auto* left = new QVBoxLayout;
     left->addWidget(calendar_);
     left->addStretch(1);
-    auto *row = new QHBoxLayout(this);
+    auto* row = new QHBoxLayout(this);
     row->addWidget(build_panel());
     row->addLayout(left);
     row->addLayout(right, 1);
@@ -144,8 +144,8 @@ Tschedule_layout::Tschedule_layout(Tstatus_bar *status, QWidget *parent) : QWidg
     days_selected();
 }
 
-QAction *Tschedule_layout::new_action(const char *text, const char *name, QKeySequence keys) {
-    auto *a = new QAction(QString::fromLatin1(text), this);
+QAction* Tschedule_layout::new_action(const char* text, const char* name, QKeySequence keys) {
+    auto* a = new QAction(QString::fromLatin1(text), this);
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcut(keys);
     a->setShortcutContext(Qt::WindowShortcut);
@@ -153,21 +153,21 @@ QAction *Tschedule_layout::new_action(const char *text, const char *name, QKeySe
     return a;
 }
 
-QWidget *Tschedule_layout::build_panel() {
-    auto *panel = new QWidget(this);
+QWidget* Tschedule_layout::build_panel() {
+    auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("actionPanel"));
     panel->setFixedWidth(130);
-    auto *col = new QVBoxLayout(panel);
+    auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(0, 0, 0, 0);
-    const auto heading = [&](const char *text) {
-        auto *l = new QLabel(QString::fromLatin1(text), panel);
+    const auto heading = [&](const char* text) {
+        auto* l = new QLabel(QString::fromLatin1(text), panel);
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
         col->addWidget(l);
     };
-    const auto button = [&](QAction *a, const char *group) {
-        auto *b = new QToolButton(panel);
+    const auto button = [&](QAction* a, const char* group) {
+        auto* b = new QToolButton(panel);
         b->setDefaultAction(a);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -180,7 +180,7 @@ QWidget *Tschedule_layout::build_panel() {
     button(meeting_, "Schedule");
     button(other_timed_, "Schedule");
     heading("Set Day As");
-    for (QAction *a : {holiday_, payday_, release_, party_, other_day_})
+    for (QAction* a : {holiday_, payday_, release_, party_, other_day_})
         button(a, "Set Day As");
     col->addSpacing(10);
     button(edit_, nullptr);
@@ -189,23 +189,23 @@ QWidget *Tschedule_layout::build_panel() {
     return panel;
 }
 
-EventEditor *Tschedule_layout::editor(const std::string &type) const {
-    for (EventEditor *e : editors_)
+EventEditor* Tschedule_layout::editor(const std::string& type) const {
+    for (EventEditor* e : editors_)
         if (type == e->type())
             return e;
     return nullptr;
 }
 
-EventEditor *Tschedule_layout::open_editor() const {
+EventEditor* Tschedule_layout::open_editor() const {
     if (editor_area_->isHidden())
         return nullptr;
-    for (EventEditor *e : editors_)
+    for (EventEditor* e : editors_)
         if (!e->isHidden())
             return e;
     return nullptr;
 }
 
-void Tschedule_layout::status_information(const std::string &text) {
+void Tschedule_layout::status_information(const std::string& text) {
     if (status_)
         status_->set_information_message(text);
 }
@@ -216,7 +216,7 @@ std::vector<TimeItem> Tschedule_layout::month_items(int year, int month) {
         std::vector<TimeItem> items = schedule::load_month(Base::Console, year, month);
         reported_.erase(path);
         return items;
-    } catch (const EInOutError &e) {
+    } catch (const EInOutError& e) {
         if (reported_.insert(path).second) {
             report_io_error(e);
             if (status_)
@@ -236,7 +236,7 @@ void Tschedule_layout::refresh() {
     // Each month file is read once: the shown days' months (one or two) and
     // the four months of the calendar.
     std::map<std::pair<int, int>, std::vector<TimeItem>> months;
-    const auto items_of = [&](QDate d) -> const std::vector<TimeItem> & {
+    const auto items_of = [&](QDate d) -> const std::vector<TimeItem>& {
         const std::pair<int, int> key{d.year(), d.month()};
         auto it = months.find(key);
         if (it == months.end())
@@ -247,7 +247,7 @@ void Tschedule_layout::refresh() {
     positions_.clear();
     const QDate first = view_->first_day(), last = first.addDays(view_->day_count() - 1);
     for (QDate m(first.year(), first.month(), 1); m <= last; m = m.addMonths(1)) {
-        const auto &items = items_of(m);
+        const auto& items = items_of(m);
         for (std::size_t i = 0; i < items.size(); ++i) {
             shown.push_back(items[i]);
             positions_.push_back(i);
@@ -271,7 +271,7 @@ void Tschedule_layout::refresh() {
 void Tschedule_layout::update_actions() {
     const bool range = view_->has_range();
     const bool item = !range && view_->selected_item() >= 0;
-    for (QAction *a : {meeting_, other_timed_, holiday_, payday_, release_, party_, other_day_, set_day_})
+    for (QAction* a : {meeting_, other_timed_, holiday_, payday_, release_, party_, other_day_, set_day_})
         a->setEnabled(range);
     schedule_menu_->setEnabled(range);
     set_day_menu_->setEnabled(range);
@@ -279,11 +279,11 @@ void Tschedule_layout::update_actions() {
     delete_->setEnabled(item);
 }
 
-void Tschedule_layout::open_for_add(const std::string &type, bool all_day) {
+void Tschedule_layout::open_for_add(const std::string& type, bool all_day) {
     if (!view_->has_range())
         return;
     editor_range_ = view_->selected_range();
-    for (EventEditor *e : editors_)
+    for (EventEditor* e : editors_)
         e->hide();
     editor(type)->open_for_add(qt::date_of(editor_range_.first), all_day);
     editor_area_->show();
@@ -297,18 +297,18 @@ void Tschedule_layout::edit_selected() {
     }
     edited_ = view_->items()[static_cast<std::size_t>(index)];
     edited_position_ = positions_[static_cast<std::size_t>(index)];
-    EventEditor *e = editor(schedule::event_type(edited_.text));
+    EventEditor* e = editor(schedule::event_type(edited_.text));
     if (!e) {
         show_message("Select item to edit", kCaption, kInfoPicture);
         return;
     }
-    for (EventEditor *other : editors_)
+    for (EventEditor* other : editors_)
         other->hide();
     e->open_for_edit(qt::date_of(edited_.start), edited_.text);
     editor_area_->show();
 }
 
-void Tschedule_layout::editor_accepted(EventEditor *editor, const std::string &text) {
+void Tschedule_layout::editor_accepted(EventEditor* editor, const std::string& text) {
     editor_area_->hide();
     try {
         if (editor->edit_mode()) {
@@ -334,7 +334,7 @@ void Tschedule_layout::editor_accepted(EventEditor *editor, const std::string &t
         added.end = end;
         added.kind = kind;
         select_event(added);
-    } catch (const EInOutError &e) {
+    } catch (const EInOutError& e) {
         report_io_error(e);
         refresh();
     }
@@ -357,13 +357,13 @@ void Tschedule_layout::delete_selected() {
             return;
         }
         status_information("Booking Deleted.");
-    } catch (const EInOutError &e) {
+    } catch (const EInOutError& e) {
         report_io_error(e);
         refresh();
     }
 }
 
-void Tschedule_layout::item_changed(int index, const TimeItem &before, const TimeItem &after) {
+void Tschedule_layout::item_changed(int index, const TimeItem& before, const TimeItem& after) {
     try {
         const auto result = schedule::replace_event(
             Base::Console, positions_.at(static_cast<std::size_t>(index)), before, after);
@@ -373,14 +373,14 @@ void Tschedule_layout::item_changed(int index, const TimeItem &before, const Tim
         } else if (result == schedule::EventChange::gone) {
             report_gone();
         }
-    } catch (const EInOutError &e) {
+    } catch (const EInOutError& e) {
         report_io_error(e);
         refresh();
     }
 }
 
-void Tschedule_layout::select_event(const TimeItem &item) {
-    const auto &items = view_->items();
+void Tschedule_layout::select_event(const TimeItem& item) {
+    const auto& items = view_->items();
     for (std::size_t i = items.size(); i-- > 0;)
         if (same_event(items[i], item))
             return view_->select_item(static_cast<int>(i));
@@ -392,7 +392,7 @@ void Tschedule_layout::report_gone() {
         kCaption, kAlertPicture);
 }
 
-void Tschedule_layout::paint_event(QPainter &p, const QRect &box, const TimeItem &item, bool) const {
+void Tschedule_layout::paint_event(QPainter& p, const QRect& box, const TimeItem& item, bool) const {
     const EventBox shape = event_box(item.text);
     p.fillRect(box, item.kind == schedule::kAllDayEvent ? kAllDayBox : kTimedBox);
     p.setPen(QColor(128, 128, 128));
@@ -415,7 +415,7 @@ void Tschedule_layout::paint_event(QPainter &p, const QRect &box, const TimeItem
     bold.setBold(false);
     p.setFont(bold);
     int y = inner.top() + std::max(line_height, 16);
-    for (const std::string &line : shape.lines) {
+    for (const std::string& line : shape.lines) {
         if (y + line_height > inner.bottom() + 1)
             break;
         p.drawText(QRect(inner.left(), y, inner.width(), line_height), Qt::AlignLeft | Qt::AlignVCenter,

@@ -7,10 +7,10 @@
 
 namespace vv::console {
 
-std::vector<QWidget *> schedule_pages(TForm1 &main) {
-    auto *layout = in_scroll_box(new Tschedule_layout(main.status_bar()));
+std::vector<QWidget*> schedule_pages(TForm1& main) {
+    auto* layout = in_scroll_box(new Tschedule_layout(main.status_bar()));
     layout->setObjectName(QStringLiteral("schedule_layout_scroll1"));
-    auto *config = in_scroll_box(new Tschedule_config);
+    auto* config = in_scroll_box(new Tschedule_config);
     config->setObjectName(QStringLiteral("schedule_config_scroll1"));
     return {layout, config};
 }

@@ -58,14 +58,14 @@ DateTime shifted(DateTime t, qint64 minutes) {
     return valid_date(f.year, f.month, f.day) ? DateTime::from_fields(f) : t;
 }
 
-DayPlanner::DayPlanner(QWidget *parent) : QAbstractScrollArea(parent), first_(QDate::currentDate()) {
+DayPlanner::DayPlanner(QWidget* parent) : QAbstractScrollArea(parent), first_(QDate::currentDate()) {
     setObjectName(QStringLiteral("dayView"));
     setAccessibleName(QStringLiteral("Day view"));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(kSlot);
-    all_day_test_ = [](const TimeItem &item) { return item.kind != 0; };
+    all_day_test_ = [](const TimeItem& item) { return item.kind != 0; };
 }
 
 void DayPlanner::set_item_painter(ItemPainter painter) {
@@ -78,7 +78,7 @@ void DayPlanner::set_all_day_test(AllDayTest test) {
     relayout();
 }
 
-bool DayPlanner::all_day(const TimeItem &item) const {
+bool DayPlanner::all_day(const TimeItem& item) const {
     return all_day_test_(item);
 }
 
@@ -161,7 +161,7 @@ int DayPlanner::band_height() const {
     int rows = 1;
     for (int d = 0; d < days_; ++d) {
         int n = 0;
-        for (const Box &b : boxes_)
+        for (const Box& b : boxes_)
             n += b.all_day && b.day == d;
         rows = std::max(rows, n);
     }
@@ -208,7 +208,7 @@ void DayPlanner::relayout() {
     // All-day items: one row each in the band, on every shown day they cover.
     std::vector<int> rows(static_cast<std::size_t>(days_), 0);
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
-        const TimeItem &item = items_[static_cast<std::size_t>(i)];
+        const TimeItem& item = items_[static_cast<std::size_t>(i)];
         if (!all_day(item))
             continue;
         const double from = minutes_from_first(item.start);
@@ -234,7 +234,7 @@ void DayPlanner::relayout() {
         std::vector<Seg> segs;
         const double day0 = d * kMinutesPerDay, day1 = day0 + kMinutesPerDay;
         for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
-            const TimeItem &item = items_[static_cast<std::size_t>(i)];
+            const TimeItem& item = items_[static_cast<std::size_t>(i)];
             if (all_day(item))
                 continue;
             const double from = minutes_from_first(item.start);
@@ -244,9 +244,9 @@ void DayPlanner::relayout() {
             segs.push_back({i, std::max(from, day0) - day0, std::min(to, day1) - day0, 0});
         }
         std::stable_sort(segs.begin(), segs.end(),
-                         [](const Seg &a, const Seg &b) { return a.from < b.from; });
+                         [](const Seg& a, const Seg& b) { return a.from < b.from; });
         std::vector<double> lane_end;
-        for (Seg &s : segs) {
+        for (Seg& s : segs) {
             auto free = std::find_if(lane_end.begin(), lane_end.end(), [&](double e) { return e <= s.from; });
             if (free == lane_end.end())
                 free = lane_end.insert(lane_end.end(), 0.0);
@@ -254,7 +254,7 @@ void DayPlanner::relayout() {
             s.lane = static_cast<int>(free - lane_end.begin());
         }
         const int lanes = std::max<int>(1, static_cast<int>(lane_end.size()));
-        for (const Seg &s : segs) {
+        for (const Seg& s : segs) {
             const int w = (column_width(d) - 6) / lanes;
             const int y0 = top + static_cast<int>(s.from / 15.0 * kSlot);
             const int y1 = top + static_cast<int>(std::ceil(s.to / 15.0 * kSlot));
@@ -266,7 +266,7 @@ void DayPlanner::relayout() {
     viewport()->update();
 }
 
-void DayPlanner::resizeEvent(QResizeEvent *event) {
+void DayPlanner::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     relayout();
 }
@@ -287,7 +287,7 @@ int DayPlanner::item_at(QPoint pos) const {
 }
 
 QRect DayPlanner::item_rect(int index) const {
-    for (const Box &b : boxes_)
+    for (const Box& b : boxes_)
         if (b.index == index)
             return b.rect;
     return {};
@@ -302,11 +302,11 @@ QRect DayPlanner::all_day_rect(int day) const {
     return QRect(column_left(day), kHeader, column_width(day), band_height());
 }
 
-void DayPlanner::paintEvent(QPaintEvent *) {
+void DayPlanner::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const int w = viewport()->width(), h = viewport()->height();
     const int top = grid_top(), scroll = verticalScrollBar()->value();
-    const QPalette &pal = palette();
+    const QPalette& pal = palette();
     const int lo = has_range() ? std::min(anchor_, cursor_) : -1;
     const int hi = has_range() ? std::max(anchor_, cursor_) : -2;
 
@@ -359,10 +359,10 @@ void DayPlanner::paintEvent(QPaintEvent *) {
     p.drawLine(0, top - 1, w, top - 1);
 
     // The items, drawn by the owner.
-    for (const Box &b : boxes_) {
+    for (const Box& b : boxes_) {
         p.save();
         p.setClipRect(b.all_day ? QRect(0, kHeader, w, top - kHeader) : QRect(0, top, w, h - top));
-        const TimeItem &item = items_[static_cast<std::size_t>(b.index)];
+        const TimeItem& item = items_[static_cast<std::size_t>(b.index)];
         const bool selected = b.index == selected_;
         if (painter_) {
             painter_(p, b.rect, item, selected);
@@ -385,7 +385,7 @@ void DayPlanner::paintEvent(QPaintEvent *) {
     }
 }
 
-void DayPlanner::mousePressEvent(QMouseEvent *event) {
+void DayPlanner::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
@@ -401,7 +401,7 @@ void DayPlanner::mousePressEvent(QMouseEvent *event) {
             return;
         drag_before_ = items_[static_cast<std::size_t>(hit)];
         drag_ = Drag::move;
-        for (const Box &b : boxes_) {
+        for (const Box& b : boxes_) {
             if (b.index != hit || b.all_day || !b.rect.contains(pos))
                 continue;
             if (pos.y() >= b.rect.bottom() - kEdge)
@@ -436,12 +436,12 @@ void DayPlanner::mousePressEvent(QMouseEvent *event) {
         drag_ = Drag::none;
 }
 
-void DayPlanner::mouseMoveEvent(QMouseEvent *event) {
+void DayPlanner::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (drag_ == Drag::none) {
         // The cursor tells where a press would resize.
         Qt::CursorShape shape = Qt::ArrowCursor;
-        for (const Box &b : boxes_)
+        for (const Box& b : boxes_)
             if (!b.all_day && b.rect.contains(pos) && pos.y() >= grid_top() &&
                 (pos.y() >= b.rect.bottom() - kEdge || pos.y() <= b.rect.top() + kEdge))
                 shape = Qt::SizeVerCursor;
@@ -465,8 +465,8 @@ void DayPlanner::drag_to(QPoint pos) {
     if ((pos - press_pos_).manhattanLength() < 3 && !drag_moved_)
         return;
     drag_moved_ = true;
-    TimeItem &item = items_[static_cast<std::size_t>(selected_)];
-    const TimeItem &before = drag_before_;
+    TimeItem& item = items_[static_cast<std::size_t>(selected_)];
+    const TimeItem& before = drag_before_;
     if (drag_ == Drag::move) {
         qint64 minutes = static_cast<qint64>(day - press_day_) * 1440;
         if (!all_day(before))
@@ -483,7 +483,7 @@ void DayPlanner::drag_to(QPoint pos) {
     relayout();
 }
 
-void DayPlanner::mouseReleaseEvent(QMouseEvent *event) {
+void DayPlanner::mouseReleaseEvent(QMouseEvent* event) {
     const Drag was = drag_;
     drag_ = Drag::none;
     if (event->button() != Qt::LeftButton)
@@ -496,7 +496,7 @@ void DayPlanner::mouseReleaseEvent(QMouseEvent *event) {
     }
 }
 
-void DayPlanner::mouseDoubleClickEvent(QMouseEvent *event) {
+void DayPlanner::mouseDoubleClickEvent(QMouseEvent* event) {
     const int hit = item_at(event->position().toPoint());
     if (hit >= 0)
         emit item_activated(hit);
@@ -504,7 +504,7 @@ void DayPlanner::mouseDoubleClickEvent(QMouseEvent *event) {
 
 void DayPlanner::ensure_slot_visible(int abs_slot) {
     const int y = abs_slot % kSlotsPerDay * kSlot;
-    QScrollBar *bar = verticalScrollBar();
+    QScrollBar* bar = verticalScrollBar();
     const int page = viewport()->height() - grid_top();
     if (y < bar->value())
         bar->setValue(y);
@@ -512,7 +512,7 @@ void DayPlanner::ensure_slot_visible(int abs_slot) {
         bar->setValue(y + kSlot - page);
 }
 
-void DayPlanner::keyPressEvent(QKeyEvent *event) {
+void DayPlanner::keyPressEvent(QKeyEvent* event) {
     int dslot = 0, dday = 0;
     switch (event->key()) {
     case Qt::Key_Up:
@@ -556,7 +556,7 @@ bool DayPlanner::focusNextPrevChild(bool next) {
         return QAbstractScrollArea::focusNextPrevChild(next);
     // Items in the order they are shown; each item once.
     std::vector<int> order;
-    for (const Box &b : boxes_)
+    for (const Box& b : boxes_)
         if (std::find(order.begin(), order.end(), b.index) == order.end())
             order.push_back(b.index);
     const auto at = std::find(order.begin(), order.end(), selected_);

@@ -37,8 +37,8 @@
 
 namespace vv::qt {
 
-using ItemPainter = std::function<void(QPainter &, const QRect &, const TimeItem &, bool selected)>;
-using AllDayTest = std::function<bool(const TimeItem &)>;
+using ItemPainter = std::function<void(QPainter&, const QRect&, const TimeItem&, bool selected)>;
+using AllDayTest = std::function<bool(const TimeItem&)>;
 
 // Conversions between the stored date-time and Qt's date.
 DateTime date_time_of(QDate date, int hour = 0, int minute = 0);
@@ -52,7 +52,7 @@ class DayPlanner : public QAbstractScrollArea {
     static constexpr int kMaxDays = 7;
     static constexpr int kSlotsPerDay = 96; // 15 minutes each
 
-    explicit DayPlanner(QWidget *parent = nullptr);
+    explicit DayPlanner(QWidget* parent = nullptr);
 
     void set_item_painter(ItemPainter painter);
     void set_all_day_test(AllDayTest test);
@@ -62,7 +62,7 @@ class DayPlanner : public QAbstractScrollArea {
     int day_count() const { return days_; }
 
     void set_items(std::vector<TimeItem> items);
-    const std::vector<TimeItem> &items() const { return items_; }
+    const std::vector<TimeItem>& items() const { return items_; }
 
     // The selected time range; start == end when none is selected.
     std::pair<DateTime, DateTime> selected_range() const;
@@ -85,18 +85,18 @@ class DayPlanner : public QAbstractScrollArea {
 
   signals:
     void selection_changed();
-    void item_changed(int index, const vv::TimeItem &before, const vv::TimeItem &after);
+    void item_changed(int index, const vv::TimeItem& before, const vv::TimeItem& after);
     void item_activated(int index);
 
   protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:
@@ -108,7 +108,7 @@ class DayPlanner : public QAbstractScrollArea {
     };
     enum class Drag { none, range, days, move, resize_start, resize_end };
 
-    bool all_day(const TimeItem &item) const;
+    bool all_day(const TimeItem& item) const;
     void relayout();
     int band_height() const;
     int grid_top() const;

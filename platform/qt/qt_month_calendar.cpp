@@ -25,7 +25,7 @@ QDate month_start(QDate d) {
 
 } // namespace
 
-MonthCalendar::MonthCalendar(int months, QWidget *parent)
+MonthCalendar::MonthCalendar(int months, QWidget* parent)
     : QWidget(parent), months_(std::clamp(months, 1, 12)) {
     setObjectName(QStringLiteral("calendar"));
     setAccessibleName(QStringLiteral("Calendar"));
@@ -54,7 +54,7 @@ void MonthCalendar::set_day_painter(DayPainter painter) {
     update();
 }
 
-void MonthCalendar::paint_day(QPainter &p, const QRect &rect, const DayCell &cell, bool bold) {
+void MonthCalendar::paint_day(QPainter& p, const QRect& rect, const DayCell& cell, bool bold) {
     if (cell.selected)
         p.fillRect(rect, kSelection);
     QFont f = p.font();
@@ -160,12 +160,12 @@ QSize MonthCalendar::sizeHint() const {
     return QSize(7 * 24, months_ * block_height());
 }
 
-void MonthCalendar::resizeEvent(QResizeEvent *) {
+void MonthCalendar::resizeEvent(QResizeEvent*) {
     prev_->setGeometry(2, 2, kHeader - 4, kHeader - 4);
     next_->setGeometry(width() - kHeader + 2, 2, kHeader - 4, kHeader - 4);
 }
 
-void MonthCalendar::paintEvent(QPaintEvent *) {
+void MonthCalendar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QDate today = QDate::currentDate();
     const QLocale c_locale(QLocale::English, QLocale::UnitedStates);
@@ -212,7 +212,7 @@ void MonthCalendar::paintEvent(QPaintEvent *) {
     }
 }
 
-void MonthCalendar::mousePressEvent(QMouseEvent *event) {
+void MonthCalendar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QDate d = date_at(event->position().toPoint());
@@ -224,13 +224,13 @@ void MonthCalendar::mousePressEvent(QMouseEvent *event) {
         select(d, 1);
 }
 
-void MonthCalendar::mouseMoveEvent(QMouseEvent *event) {
+void MonthCalendar::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton))
         return;
     extend_to(date_at(event->position().toPoint()));
 }
 
-void MonthCalendar::keyPressEvent(QKeyEvent *event) {
+void MonthCalendar::keyPressEvent(QKeyEvent* event) {
     int step = 0;
     switch (event->key()) {
     case Qt::Key_Left:

@@ -33,19 +33,19 @@ struct DayCell {
     bool selected = false;
     bool today = false;
 };
-using DayPainter = std::function<void(QPainter &, const QRect &, const DayCell &)>;
+using DayPainter = std::function<void(QPainter&, const QRect&, const DayCell&)>;
 
 class MonthCalendar : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kMaxSelectedDays = 7;
 
-    explicit MonthCalendar(int months = 4, QWidget *parent = nullptr);
+    explicit MonthCalendar(int months = 4, QWidget* parent = nullptr);
 
     void set_day_painter(DayPainter painter);
     // The standard cell: the day number, bold when `bold`, red for today,
     // grey outside its month; a selected cell on the background (204, 204, 255).
-    static void paint_day(QPainter &p, const QRect &rect, const DayCell &cell, bool bold);
+    static void paint_day(QPainter& p, const QRect& rect, const DayCell& cell, bool bold);
 
     int month_count() const { return months_; }
     // The first day of the top month, and the month shown there.
@@ -66,8 +66,8 @@ class MonthCalendar : public QWidget {
     QRect cell_rect(int block, QDate date) const;
     QDate date_at(QPoint pos) const;
     // Where the previous and next buttons sit, for tests and accessibility.
-    QToolButton *previous_button() const { return prev_; }
-    QToolButton *next_button() const { return next_; }
+    QToolButton* previous_button() const { return prev_; }
+    QToolButton* next_button() const { return next_; }
 
     QSize sizeHint() const override;
 
@@ -80,11 +80,11 @@ class MonthCalendar : public QWidget {
     void months_changed(QDate first_month);
 
   protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     int block_height() const;
@@ -98,8 +98,8 @@ class MonthCalendar : public QWidget {
     int sel_count_ = 1;
     QDate anchor_; // the fixed end of a drag or Shift extension
     DayPainter painter_;
-    QToolButton *prev_ = nullptr;
-    QToolButton *next_ = nullptr;
+    QToolButton* prev_ = nullptr;
+    QToolButton* next_ = nullptr;
 };
 
 } // namespace vv::qt

@@ -36,14 +36,14 @@ namespace {
 
 const QDate kMarch7(2003, 3, 7);
 
-std::string tagged(const std::vector<std::pair<std::string, std::string>> &fields) {
+std::string tagged(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string t;
-    for (const auto &[k, v] : fields)
+    for (const auto& [k, v] : fields)
         t += tagged_field(k, v);
     return t;
 }
 
-TimeItem stored_event(const std::string &text, DateTime start, DateTime end, std::uint8_t kind) {
+TimeItem stored_event(const std::string& text, DateTime start, DateTime end, std::uint8_t kind) {
     TimeItem t;
     t.text = text;
     t.start = start;
@@ -52,7 +52,7 @@ TimeItem stored_event(const std::string &text, DateTime start, DateTime end, std
     return t;
 }
 
-void drag(QWidget *w, QPoint from, QPoint to) {
+void drag(QWidget* w, QPoint from, QPoint to) {
     QTest::mousePress(w, Qt::LeftButton, {}, from);
     for (int i = 1; i <= 4; ++i) {
         const QPoint p = from + (to - from) * i / 4;
@@ -63,21 +63,21 @@ void drag(QWidget *w, QPoint from, QPoint to) {
     QTest::mouseRelease(w, Qt::LeftButton, {}, to);
 }
 
-QToolButton *panel_button(QWidget *screen, QAction *action) {
-    for (auto *b : screen->findChildren<QToolButton *>())
+QToolButton* panel_button(QWidget* screen, QAction* action) {
+    for (auto* b : screen->findChildren<QToolButton*>())
         if (b->defaultAction() == action)
             return b;
     return nullptr;
 }
 
 // The window of `w` active again (a closed modal window leaves none active offscreen).
-void activate(QWidget *w) {
+void activate(QWidget* w) {
     QApplication::setActiveWindow(w->window());
     QTest::qWaitForWindowActive(w->window());
 }
 
-void type_into(QWidget *field, const QString &text) {
-    if (auto *combo = qobject_cast<QComboBox *>(field)) {
+void type_into(QWidget* field, const QString& text) {
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
         combo->lineEdit()->selectAll();
         QTest::keyClicks(combo->lineEdit(), text);
     } else {
@@ -102,13 +102,13 @@ class ScheduleScreensTest : public QObject {
                    ? decode_time_items(vv::test::read_file(month_file(year, month)))
                    : std::vector<TimeItem>{};
     }
-    void write_month(int year, int month, const std::vector<TimeItem> &items) {
+    void write_month(int year, int month, const std::vector<TimeItem>& items) {
         std::filesystem::create_directories(root_->path() + "/Data/Schedule/MonthlyData");
         vv::test::write_file(month_file(year, month), encode_time_items(items));
     }
     // A screen showing `days` days from `first`, shown on the screen.
     std::unique_ptr<Tschedule_layout> open_screen(QDate first = kMarch7, int days = 1,
-                                                  Tstatus_bar *status = nullptr) {
+                                                  Tstatus_bar* status = nullptr) {
         auto s = std::make_unique<Tschedule_layout>(status);
         s->resize(1000, 760);
         s->show();
@@ -118,16 +118,16 @@ class ScheduleScreensTest : public QObject {
         return s;
     }
     // Adds through the editor opened by `action` over 10:00-11:00 of March 7.
-    void add_through(Tschedule_layout &s, QAction *action, const char *field, const QString &value) {
+    void add_through(Tschedule_layout& s, QAction* action, const char* field, const QString& value) {
         s.day_view()->scroll_to_hour(9);
         drag(s.day_view()->viewport(), s.day_view()->slot_centre(0, 40), s.day_view()->slot_centre(0, 43));
         QTest::mouseClick(panel_button(&s, action), Qt::LeftButton);
-        EventEditor *e = s.open_editor();
+        EventEditor* e = s.open_editor();
         QVERIFY(e);
         type_into(e->field(field), value);
         QTest::mouseClick(e->add_button(), Qt::LeftButton);
     }
-    std::string vorbel(const std::string &query, const std::string &body = "") {
+    std::string vorbel(const std::string& query, const std::string& body = "") {
         const auto r = vv::test::run_cgi(*root_, "vorbel.exe", query, body);
         return r.out;
     }
@@ -151,7 +151,7 @@ class ScheduleScreensTest : public QObject {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("kind");
-        const auto row = [](const char *name, const char *action, const char *field, std::string text,
+        const auto row = [](const char* name, const char* action, const char* field, std::string text,
                             int kind) {
             QTest::newRow(name) << action << field << QByteArray::fromStdString(text) << kind;
         };
@@ -179,7 +179,7 @@ class ScheduleScreensTest : public QObject {
         QFETCH(QByteArray, text);
         QFETCH(int, kind);
         auto s = open_screen();
-        QAction *a = s->findChild<QAction *>(action);
+        QAction* a = s->findChild<QAction*>(action);
         QVERIFY(a);
         QVERIFY(!a->isEnabled()); // nothing selected yet
         add_through(*s, a, field.toLatin1().constData(), QStringLiteral("Ann"));
@@ -203,7 +203,7 @@ class ScheduleScreensTest : public QObject {
         s->day_view()->select_range(date_time_of(kMarch7, 9, 0), date_time_of(kMarch7, 9, 30));
         s->day_view()->setFocus();
         QTest::keyClick(s->day_view(), Qt::Key_M, Qt::ControlModifier);
-        EventEditor *e = s->open_editor();
+        EventEditor* e = s->open_editor();
         QVERIFY(e);
         QCOMPARE(QString(e->type()), QStringLiteral("meeting"));
         QCOMPARE(e->date_line(), QStringLiteral("For March 7, 2003"));
@@ -213,7 +213,7 @@ class ScheduleScreensTest : public QObject {
         type_into(e->field("meetingtype"), QStringLiteral("Walk and talk"));
         type_into(e->field("location"), QStringLiteral("<b>Room</b> \u00A1 1"));
         const QString long_line(5000, QLatin1Char('x'));
-        static_cast<QPlainTextEdit *>(e->field("notes"))
+        static_cast<QPlainTextEdit*>(e->field("notes"))
             ->setPlainText(QStringLiteral("first\nsecond\n") + long_line);
         QTest::mouseClick(e->add_button(), Qt::LeftButton);
         auto items = month(2003, 3);
@@ -233,7 +233,7 @@ class ScheduleScreensTest : public QObject {
         QTest::mouseClick(e->cancel_button(), Qt::LeftButton);
         QVERIFY(!s->open_editor());
         QCOMPARE(month(2003, 3).size(), std::size_t(1));
-        QCOMPARE(static_cast<QLineEdit *>(e->field("title"))->text(), QString());
+        QCOMPARE(static_cast<QLineEdit*>(e->field("title"))->text(), QString());
         // Ctrl+O: the timed other.
         s->day_view()->select_range(date_time_of(kMarch7, 9, 0), date_time_of(kMarch7, 9, 30));
         QTest::keyClick(s->day_view(), Qt::Key_O, Qt::ControlModifier);
@@ -262,14 +262,14 @@ class ScheduleScreensTest : public QObject {
         QVERIFY(s->edit_action()->isEnabled());
         QVERIFY(!s->meeting_action()->isEnabled() && !s->set_day_action()->isEnabled());
         QTest::keyClick(s->day_view(), Qt::Key_E, Qt::ControlModifier);
-        EventEditor *e = s->open_editor();
+        EventEditor* e = s->open_editor();
         QVERIFY(e);
         QCOMPARE(e->add_button()->text(), QStringLiteral("OK"));
-        QCOMPARE(static_cast<QLineEdit *>(e->field("with"))->text(), QStringLiteral("Bo"));
-        QCOMPARE(static_cast<QPlainTextEdit *>(e->field("notes"))->toPlainText(), QStringLiteral("a\nb"));
-        QCOMPARE(static_cast<QComboBox *>(e->field("meetingtype"))->currentText(),
+        QCOMPARE(static_cast<QLineEdit*>(e->field("with"))->text(), QStringLiteral("Bo"));
+        QCOMPARE(static_cast<QPlainTextEdit*>(e->field("notes"))->toPlainText(), QStringLiteral("a\nb"));
+        QCOMPARE(static_cast<QComboBox*>(e->field("meetingtype"))->currentText(),
                  QStringLiteral("Face To Face"));
-        static_cast<QLineEdit *>(e->field("with"))->selectAll();
+        static_cast<QLineEdit*>(e->field("with"))->selectAll();
         QTest::keyClicks(e->field("with"), QStringLiteral("Cy"));
         QTest::mouseClick(e->add_button(), Qt::LeftButton);
         const auto items = month(2003, 3);
@@ -357,7 +357,7 @@ class ScheduleScreensTest : public QObject {
         write_month(2003, 3, {items[0]});
         activate(s.get());
         QTest::keyClick(s->day_view(), Qt::Key_E, Qt::ControlModifier);
-        EventEditor *e = s->open_editor();
+        EventEditor* e = s->open_editor();
         QVERIFY(e);
         auto seen = answer_next_message(true);
         QTest::mouseClick(e->add_button(), Qt::LeftButton);
@@ -373,7 +373,7 @@ class ScheduleScreensTest : public QObject {
                     {stored_event(tagged({{"type", "meeting"}}), date_time_of(kMarch7, 9),
                                   date_time_of(kMarch7, 10), 0)});
         auto s = open_screen(kMarch7, 2);
-        qt::DayPlanner *v = s->day_view();
+        qt::DayPlanner* v = s->day_view();
         v->scroll_to_hour(8);
         const QPoint step = v->slot_centre(0, 1) - v->slot_centre(0, 0);
         const QPoint day = v->slot_centre(1, 0) - v->slot_centre(0, 0);
@@ -400,7 +400,7 @@ class ScheduleScreensTest : public QObject {
                     {stored_event(tagged({{"type", "other"}, {"title", "Move me"}}), date_time_of(march31, 9),
                                   date_time_of(march31, 10), 0)});
         auto s = open_screen(march31, 2);
-        qt::DayPlanner *v = s->day_view();
+        qt::DayPlanner* v = s->day_view();
         v->scroll_to_hour(8);
         const QPoint grip = v->item_rect(0).center();
         drag(v->viewport(), grip, grip + (v->slot_centre(1, 0) - v->slot_centre(0, 0)));
@@ -412,7 +412,7 @@ class ScheduleScreensTest : public QObject {
 
     void three_selected_days_show_three_columns() {
         auto s = open_screen(kMarch7, 1);
-        qt::MonthCalendar *cal = s->calendar();
+        qt::MonthCalendar* cal = s->calendar();
         drag(cal, cal->cell_rect(0, QDate(2003, 3, 11)).center(),
              cal->cell_rect(0, QDate(2003, 3, 13)).center());
         QCOMPARE(s->shown_date(), QDate(2003, 3, 11));
@@ -469,16 +469,16 @@ class ScheduleScreensTest : public QObject {
         auto s = open_screen();
         s->day_view()->select_range(date_time_of(kMarch7), date_time_of(kMarch7.addDays(1)));
         s->holiday_action()->trigger();
-        EventEditor *e = s->open_editor();
+        EventEditor* e = s->open_editor();
         QVERIFY(e && QString(e->type()) == QStringLiteral("holiday"));
-        QListWidget *list = e->standard_list();
+        QListWidget* list = e->standard_list();
         QVERIFY(list->isVisible());
         QCOMPARE(list->count(), 2);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-        QCOMPARE(static_cast<QLineEdit *>(e->field("holidayname"))->text(), QStringLiteral("Second Day"));
-        QCOMPARE(static_cast<QPlainTextEdit *>(e->field("notes"))->toPlainText(),
+        QCOMPARE(static_cast<QLineEdit*>(e->field("holidayname"))->text(), QStringLiteral("Second Day"));
+        QCOMPARE(static_cast<QPlainTextEdit*>(e->field("notes"))->toPlainText(),
                  QStringLiteral("Another comment"));
-        QVERIFY(e->findChild<QLabel *>(QStringLiteral("standardPlate"))->text() ==
+        QVERIFY(e->findChild<QLabel*>(QStringLiteral("standardPlate"))->text() ==
                 QStringLiteral("Traditional holidays occurring on March 7"));
         QTest::mouseClick(e->cancel_button(), Qt::LeftButton);
         // A day without standard holidays hides the list.
@@ -503,7 +503,7 @@ class ScheduleScreensTest : public QObject {
         int messages = 0;
         QTimer answer;
         connect(&answer, &QTimer::timeout, [&] {
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 ++messages;
                 d->accept();
             }
@@ -526,7 +526,7 @@ class ScheduleScreensTest : public QObject {
 
     void a_click_outside_the_shown_months_selects_that_day() {
         auto s = open_screen(QDate(2003, 3, 1));
-        qt::MonthCalendar *cal = s->calendar();
+        qt::MonthCalendar* cal = s->calendar();
         // February 23 leads the March block.
         QTest::mouseClick(cal, Qt::LeftButton, {}, cal->cell_rect(0, QDate(2003, 2, 23)).center());
         QCOMPARE(s->shown_date(), QDate(2003, 2, 23));

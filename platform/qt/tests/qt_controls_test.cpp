@@ -16,7 +16,7 @@ using vv::qt::MonthCalendar;
 
 namespace {
 
-void drag(QWidget *w, QPoint from, QPoint to) {
+void drag(QWidget* w, QPoint from, QPoint to) {
     QTest::mousePress(w, Qt::LeftButton, {}, from);
     // Several steps, as a hand moves.
     for (int i = 1; i <= 4; ++i) {
@@ -28,7 +28,7 @@ void drag(QWidget *w, QPoint from, QPoint to) {
     QTest::mouseRelease(w, Qt::LeftButton, {}, to);
 }
 
-TimeItem item(const char *text, QDate day, int h0, int m0, int h1, int m1, std::uint8_t kind = 0) {
+TimeItem item(const char* text, QDate day, int h0, int m0, int h1, int m1, std::uint8_t kind = 0) {
     TimeItem t;
     t.text = text;
     t.start = date_time_of(day, h0, m0);
@@ -146,7 +146,7 @@ void ControlsTest::calendar_cells_are_drawn_by_the_owner() {
     cal.show_months_from(QDate(2003, 3, 1));
     cal.select(march7, 2);
     std::vector<vv::qt::DayCell> seen;
-    cal.set_day_painter([&](QPainter &p, const QRect &r, const vv::qt::DayCell &c) {
+    cal.set_day_painter([&](QPainter& p, const QRect& r, const vv::qt::DayCell& c) {
         seen.push_back(c);
         MonthCalendar::paint_day(p, r, c, c.date == march7);
     });
