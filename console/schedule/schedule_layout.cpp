@@ -299,7 +299,9 @@ void Tschedule_layout::edit_selected() {
     edited_position_ = positions_[static_cast<std::size_t>(index)];
     EventEditor* e = editor(schedule::event_type(edited_.text));
     if (!e) {
-        show_message("Select item to edit", kCaption, kInfoPicture);
+        // A type none of the editors writes (say, "Meeting" typed elsewhere): left as it is.
+        if (status_)
+            status_->set_alert_message("This event's type has no editor; it can be moved or deleted.");
         return;
     }
     for (EventEditor* other : editors_)

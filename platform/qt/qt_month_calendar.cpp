@@ -60,7 +60,7 @@ void MonthCalendar::paint_day(QPainter& p, const QRect& rect, const DayCell& cel
     QFont f = p.font();
     f.setBold(bold);
     p.setFont(f);
-    p.setPen(cell.today ? QColor(Qt::red) : cell.in_month ? QColor(Qt::black) : QColor(Qt::gray));
+    p.setPen(!cell.in_month ? QColor(Qt::gray) : cell.today ? QColor(Qt::red) : QColor(Qt::black));
     p.drawText(rect, Qt::AlignCenter, QString::number(cell.date.day()));
 }
 

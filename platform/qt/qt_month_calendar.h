@@ -44,7 +44,8 @@ class MonthCalendar : public QWidget {
 
     void set_day_painter(DayPainter painter);
     // The standard cell: the day number, bold when `bold`, red for today,
-    // grey outside its month; a selected cell on the background (204, 204, 255).
+    // grey outside its month (a neighbouring month's today too: its own
+    // month shows it red); a selected cell on the background (204, 204, 255).
     static void paint_day(QPainter& p, const QRect& rect, const DayCell& cell, bool bold);
 
     int month_count() const { return months_; }

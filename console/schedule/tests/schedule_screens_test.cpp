@@ -25,43 +25,21 @@
 #include "foundation/time_items.h"
 #include "platform/qt/qt_day_planner.h"
 #include "platform/qt/qt_month_calendar.h"
+#include "platform/qt/tests/mouse_drag.h"
+#include "schedule/tests/event_fixtures.h"
 #include "testsupport/testsupport.h"
 
 using namespace vv;
 using namespace vv::console;
 using vv::console_tests::answer_next_message;
 using vv::qt::date_time_of;
+using vv::qt::test::drag;
+using vv::schedule::test::stored_event;
+using vv::schedule::test::tagged;
 
 namespace {
 
 const QDate kMarch7(2003, 3, 7);
-
-std::string tagged(const std::vector<std::pair<std::string, std::string>>& fields) {
-    std::string t;
-    for (const auto& [k, v] : fields)
-        t += tagged_field(k, v);
-    return t;
-}
-
-TimeItem stored_event(const std::string& text, DateTime start, DateTime end, std::uint8_t kind) {
-    TimeItem t;
-    t.text = text;
-    t.start = start;
-    t.end = end;
-    t.kind = kind;
-    return t;
-}
-
-void drag(QWidget* w, QPoint from, QPoint to) {
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 4; ++i) {
-        const QPoint p = from + (to - from) * i / 4;
-        QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(w, &move);
-    }
-    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-}
 
 QToolButton* panel_button(QWidget* screen, QAction* action) {
     for (auto* b : screen->findChildren<QToolButton*>())
@@ -73,7 +51,7 @@ QToolButton* panel_button(QWidget* screen, QAction* action) {
 // The window of `w` active again (a closed modal window leaves none active offscreen).
 void activate(QWidget* w) {
     QApplication::setActiveWindow(w->window());
-    QTest::qWaitForWindowActive(w->window());
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
 }
 
 void type_into(QWidget* field, const QString& text) {
@@ -423,15 +401,10 @@ class ScheduleScreensTest : public QObject {
     }
 
     void settings_write_all_keys_and_the_site_hides_meetings() {
-        vv::test::write_file(root_->ini("schedule_config.dat"),
-                             vv::test::settings_bytes({{"Meeting", "TRUE"},
-                                                       {"Party", "TRUE"},
-                                                       {"Holiday", "FALSE"},
-                                                       {"PayDay", "TRUE"},
-                                                       {"PRelease", "TRUE"},
-                                                       {"Other", "TRUE"},
-                                                       {"ShowPage", "TRUE"},
-                                                       {"UserEdit", "FALSE"}}));
+        std::vector<std::pair<std::string, std::string>> keys = {
+            {"Meeting", "TRUE"},  {"Party", "TRUE"}, {"Holiday", "FALSE"}, {"PayDay", "TRUE"},
+            {"PRelease", "TRUE"}, {"Other", "TRUE"}, {"ShowPage", "TRUE"}, {"UserEdit", "FALSE"}};
+        vv::test::write_file(root_->ini("schedule_config.dat"), vv::test::settings_bytes(keys));
         write_month(2003, 3,
                     {stored_event(tagged({{"type", "meeting"}, {"meetingtype", "Face To Face"}}),
                                   date_time_of(kMarch7, 9), date_time_of(kMarch7, 10), 0)});
@@ -444,14 +417,8 @@ class ScheduleScreensTest : public QObject {
         QVERIFY(config.box(0)->isChecked() && !config.box(2)->isChecked() && !config.box(7)->isChecked());
         QCOMPARE(config.box(0)->text(), QStringLiteral("Meetings"));
         QTest::mouseClick(config.box(0), Qt::LeftButton);
-        const std::string expected = vv::test::settings_bytes({{"Meeting", "FALSE"},
-                                                               {"Party", "TRUE"},
-                                                               {"Holiday", "FALSE"},
-                                                               {"PayDay", "TRUE"},
-                                                               {"PRelease", "TRUE"},
-                                                               {"Other", "TRUE"},
-                                                               {"ShowPage", "TRUE"},
-                                                               {"UserEdit", "FALSE"}});
+        keys[0].second = "FALSE"; // all eight written, in order
+        const std::string expected = vv::test::settings_bytes(keys);
         QCOMPARE(QByteArray::fromStdString(vv::test::read_file(root_->ini("schedule_config.dat"))),
                  QByteArray::fromStdString(expected));
         const std::string hidden = vorbel("", "frm_month=3&frm_year=2003");

@@ -7,26 +7,16 @@
 
 #include "platform/qt/qt_day_planner.h"
 #include "platform/qt/qt_month_calendar.h"
+#include "platform/qt/tests/mouse_drag.h"
 
 using vv::DateTime;
 using vv::TimeItem;
 using vv::qt::date_time_of;
 using vv::qt::DayPlanner;
 using vv::qt::MonthCalendar;
+using vv::qt::test::drag;
 
 namespace {
-
-void drag(QWidget* w, QPoint from, QPoint to) {
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
-    // Several steps, as a hand moves.
-    for (int i = 1; i <= 4; ++i) {
-        const QPoint p = from + (to - from) * i / 4;
-        QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(w, &move);
-    }
-    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-}
 
 TimeItem item(const char* text, QDate day, int h0, int m0, int h1, int m1, std::uint8_t kind = 0) {
     TimeItem t;
