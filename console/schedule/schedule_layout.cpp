@@ -273,8 +273,8 @@ void Tschedule_layout::update_actions() {
     const bool item = !range && view_->selected_item() >= 0;
     for (QAction* a : {meeting_, other_timed_, holiday_, payday_, release_, party_, other_day_, set_day_})
         a->setEnabled(range);
-    schedule_menu_->setEnabled(range);
-    set_day_menu_->setEnabled(range);
+    schedule_menu_->menuAction()->setEnabled(range);
+    set_day_menu_->menuAction()->setEnabled(range);
     edit_->setEnabled(item);
     delete_->setEnabled(item);
 }

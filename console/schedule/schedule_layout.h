@@ -54,6 +54,7 @@ class Tschedule_layout : public QWidget {
     QAction* edit_action() const { return edit_; }
     QAction* delete_action() const { return delete_; }
     QMenu* context_menu() const { return menu_; }
+    QMenu* set_day_menu() const { return set_day_menu_; }
 
     QDate shown_date() const { return shown_date_; }
     const QSet<QDate>& marked_days() const { return marked_; }

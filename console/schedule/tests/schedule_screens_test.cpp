@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +54,14 @@ QToolButton* panel_button(QWidget* screen, QAction* action) {
 void activate(QWidget* w) {
     QApplication::setActiveWindow(w->window());
     QVERIFY(QTest::qWaitForWindowActive(w->window()));
+}
+
+// A right click as the window system delivers it: the press and release,
+// then the context-menu request.
+void right_click(QWidget* w, QPoint pos) {
+    QTest::mouseClick(w, Qt::RightButton, {}, pos);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, w->mapToGlobal(pos));
+    QApplication::sendEvent(w, &menu);
 }
 
 void type_into(QWidget* field, const QString& text) {
@@ -500,6 +510,43 @@ class ScheduleScreensTest : public QObject {
         QCOMPARE(s->day_view()->first_day(), QDate(2003, 2, 23));
         QTest::mouseClick(cal, Qt::LeftButton, {}, QPoint(cal->width() - 1, cal->height() - 1));
         QCOMPARE(s->shown_date(), QDate(2003, 2, 23));
+    }
+
+    void the_pop_up_menu_and_what_is_enabled() {
+        write_month(
+            2003, 3,
+            {stored_event(tagged({{"type", "other"}}), date_time_of(kMarch7, 9), date_time_of(kMarch7, 10))});
+        auto s = open_screen();
+        qt::DayPlanner* v = s->day_view();
+        v->scroll_to_hour(8);
+        QStringList captions;
+        for (QAction* a : s->context_menu()->actions())
+            captions << a->text();
+        QCOMPARE(captions, (QStringList{"Schedule", "Set Day As", "Edit", "Delete"}));
+        QStringList day_as;
+        for (QAction* a : s->set_day_menu()->actions())
+            day_as << a->text();
+        QCOMPARE(day_as, (QStringList{"Holiday", "Payday", "Product Release", "Staff Party", "Other"}));
+
+        // A right click on the event selects it: Edit and Delete, not Schedule or Set Day As.
+        right_click(v->viewport(), v->item_rect(0).center());
+        QCOMPARE(v->selected_item(), 0);
+        QVERIFY(s->context_menu()->isVisible());
+        s->context_menu()->hide();
+        QVERIFY(s->edit_action()->isEnabled() && s->delete_action()->isEnabled());
+        QVERIFY(!s->context_menu()->actions()[0]->isEnabled() &&
+                !s->context_menu()->actions()[1]->isEnabled());
+        // A right click on an empty slot selects it: the other way round.
+        right_click(v->viewport(), v->slot_centre(0, 60));
+        s->context_menu()->hide();
+        QVERIFY(v->has_range());
+        QVERIFY(!s->edit_action()->isEnabled() && !s->delete_action()->isEnabled());
+        QVERIFY(s->context_menu()->actions()[0]->isEnabled() && s->holiday_action()->isEnabled());
+        // Ctrl+D opens "Set Day As".
+        activate(s.get());
+        QTest::keyClick(v, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(s->set_day_menu()->isVisible());
+        s->set_day_menu()->hide();
     }
 
     void every_control_has_a_name() {
