@@ -48,6 +48,8 @@ Tschedule_layout::Tschedule_layout(Tstatus_bar* status, QWidget* parent) : QWidg
     }
 
     calendar_ = new qt::MonthCalendar(4, this);
+    // The days a month file can hold an event of.
+    calendar_->set_date_range(QDate(1899, 12, 30), QDate(9999, 12, 31));
     calendar_->setFixedWidth(210);
     calendar_->setFixedHeight(calendar_->sizeHint().height());
     calendar_->set_day_painter([this](QPainter& p, const QRect& r, const qt::DayCell& c) {

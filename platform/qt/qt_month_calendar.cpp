@@ -69,10 +69,23 @@ QDate MonthCalendar::last_shown_day() const {
     return QDate(last_month.year(), last_month.month(), last_month.daysInMonth());
 }
 
+void MonthCalendar::set_date_range(QDate first, QDate last) {
+    if (!first.isValid() || !last.isValid() || last < first)
+        return;
+    min_ = first;
+    max_ = last;
+    show_months_from(first_);
+    if (sel_first_ < min_ || sel_first_ > max_)
+        select(std::clamp(sel_first_, min_, max_));
+}
+
 void MonthCalendar::show_months_from(QDate month) {
     if (!month.isValid())
         return;
-    const QDate start = month_start(month);
+    // The shown months stay within the range (as far as there are enough months in it).
+    const QDate latest = month_start(max_).addMonths(-(months_ - 1));
+    QDate start = std::min(month_start(month), latest);
+    start = std::max(start, month_start(min_));
     if (start == first_)
         return;
     first_ = start;
@@ -88,9 +101,10 @@ void MonthCalendar::next_month() {
 }
 
 void MonthCalendar::select(QDate first, int count) {
-    if (!first.isValid())
+    if (!first.isValid() || first < min_ || first > max_)
         return;
     count = std::clamp(count, 1, kMaxSelectedDays);
+    count = static_cast<int>(std::min<qint64>(count, first.daysTo(max_) + 1));
     anchor_ = first;
     if (first == sel_first_ && count == sel_count_)
         return;
@@ -108,6 +122,7 @@ bool MonthCalendar::is_selected(QDate d) const {
 void MonthCalendar::extend_to(QDate date) {
     if (!date.isValid())
         return;
+    date = std::clamp(date, min_, max_);
     const QDate anchor = anchor_;
     QDate first = anchor, last = anchor;
     if (date < anchor)

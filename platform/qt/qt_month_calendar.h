@@ -48,6 +48,10 @@ class MonthCalendar : public QWidget {
     // month shows it red); a selected cell on the background (204, 204, 255).
     static void paint_day(QPainter& p, const QRect& rect, const DayCell& cell, bool bold);
 
+    // The days that can be shown and selected (by default years 100 to 9999);
+    // paging and selection stop at its ends.
+    void set_date_range(QDate first, QDate last);
+
     int month_count() const { return months_; }
     // The first day of the top month, and the month shown there.
     QDate first_month() const { return first_; }
@@ -94,6 +98,7 @@ class MonthCalendar : public QWidget {
     void extend_to(QDate date);
 
     int months_;
+    QDate min_{100, 1, 1}, max_{9999, 12, 31};
     QDate first_;
     QDate sel_first_;
     int sel_count_ = 1;

@@ -501,6 +501,23 @@ class ScheduleScreensTest : public QObject {
         QCOMPARE(vv::test::read_file(month_file(2003, 3)), damaged);
     }
 
+    void an_impossible_range_adds_nothing() {
+        // The last day of the calendar: the whole day ends in the year 10000.
+        const QDate last(9999, 12, 31);
+        auto s = open_screen(last);
+        QCOMPARE(s->shown_date(), last);
+        s->calendar()->next_month();
+        QCOMPARE(s->calendar()->last_shown_day(), last);
+        qt::DayPlanner* v = s->day_view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->all_day_rect(0).center());
+        QVERIFY(v->has_range());
+        s->holiday_action()->trigger();
+        type_into(s->open_editor()->field("holidayname"), QStringLiteral("Last day"));
+        QTest::mouseClick(s->open_editor()->add_button(), Qt::LeftButton);
+        QVERIFY(!vv::test::exists(month_file(9999, 12)));
+        QVERIFY(v->items().empty());
+    }
+
     void a_click_outside_the_shown_months_selects_that_day() {
         auto s = open_screen(QDate(2003, 3, 1));
         qt::MonthCalendar* cal = s->calendar();

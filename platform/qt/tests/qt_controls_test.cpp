@@ -128,6 +128,21 @@ void ControlsTest::calendar_pages_and_keys() {
     QCOMPARE(cal.selected_count(), 1);
     QTest::keyClick(&cal, Qt::Key_A); // letters do nothing
     QCOMPARE(cal.selected_first(), QDate(2003, 5, 25));
+
+    // Paging and selection stop at the ends of the range.
+    cal.set_date_range(QDate(1899, 12, 30), QDate(9999, 12, 31));
+    cal.show_months_from(QDate(9999, 11, 1));
+    QCOMPARE(cal.first_month(), QDate(9999, 9, 1));
+    QTest::mouseClick(cal.next_button(), Qt::LeftButton);
+    QCOMPARE(cal.last_shown_day(), QDate(9999, 12, 31));
+    cal.select(QDate(9999, 12, 30), 5);
+    QCOMPARE(cal.selected_count(), 2);
+    QTest::keyClick(&cal, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(cal.selected_count(), 2);
+    cal.select(QDate(1899, 12, 29));
+    QCOMPARE(cal.selected_first(), QDate(9999, 12, 30));
+    cal.show_months_from(QDate(1800, 1, 1));
+    QCOMPARE(cal.first_month(), QDate(1899, 12, 1));
 }
 
 void ControlsTest::calendar_cells_are_drawn_by_the_owner() {
