@@ -2,7 +2,9 @@
 // - how long the main window takes from program start to shown (first
 //   window printed before the benchmarks, then repeated window creation);
 // - 10,000 access-log lines a second from the server's threads reaching the
-//   log view, and the longest pause of the window thread meanwhile.
+//   log view, and the longest pause of the window thread meanwhile;
+// - selecting a day of a month with 500 events until the schedule screen has
+//   drawn it (the month files read, the day view and the marks redrawn).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,7 +19,11 @@
 
 #include "console/quorl_u1_v1.h"
 #include "console/server_link.h"
+#include "console/schedule/schedule_layout.h"
 #include "console/server/server_logs.h"
+#include "platform/qt/qt_month_calendar.h"
+#include "foundation/tesmon_standard_functions.h"
+#include "schedule/schedule_data.h"
 #include "testsupport/testsupport.h"
 
 using namespace vv;
@@ -79,6 +85,46 @@ void BM_AccessLinesPerSecond(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AccessLinesPerSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 500 events in March 2003 (and 100 in each of the three months after it,
+// which the calendar also marks); each iteration selects a day of March and
+// waits until the screen has drawn it.
+void BM_ScheduleMonthWith500Events(benchmark::State& state) {
+    std::vector<TimeItem> march;
+    for (int i = 0; i < 500; ++i) {
+        const int day = 1 + i % 31, hour = 7 + i % 12;
+        schedule::add_event(march,
+                            tagged_field("type", i % 2 ? "meeting" : "other") + tagged_field("title", "Event") +
+                                tagged_field("notes", std::string(200, 'n')),
+                            i % 5 ? schedule::kTimedEvent : schedule::kAllDayEvent,
+                            DateTime::from_fields({2003, 3, day, hour, 0, 0, 0}),
+                            DateTime::from_fields({2003, 3, day, hour + 1, 30, 0, 0}));
+    }
+    schedule::save_month(Base::Console, 2003, 3, march);
+    for (int month = 4; month <= 6; ++month) {
+        std::vector<TimeItem> items(march.begin(), march.begin() + 100);
+        for (TimeItem& t : items) {
+            t.start.days += 31 * (month - 3);
+            t.end.days += 31 * (month - 3);
+        }
+        schedule::save_month(Base::Console, 2003, month, items);
+    }
+    Tschedule_layout screen;
+    screen.resize(1000, 760);
+    screen.show();
+    if (!QTest::qWaitForWindowExposed(&screen)) return;
+    screen.calendar()->show_months_from(QDate(2003, 3, 1));
+    int turn = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        screen.calendar()->select(QDate(2003, 3, 1 + turn++ % 28), 7);
+        screen.repaint();
+        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+    }
+    state.counters["events_in_month"] = 500;
+}
+BENCHMARK(BM_ScheduleMonthWith500Events)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

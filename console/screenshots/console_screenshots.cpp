@@ -2,6 +2,7 @@
 // under a display (take_screenshots.sh uses Xvfb). Usage:
 //   console_screenshots OUTPUT_FOLDER
 #include <QApplication>
+#include <QListWidget>
 #include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -14,7 +15,13 @@
 
 #include "console/quorl_u1_v1.h"
 #include "console/server_link.h"
+#include "console/schedule/event_editors.h"
+#include "console/schedule/schedule_layout.h"
 #include "console/server/server_logs.h"
+#include "foundation/tesmon_standard_functions.h"
+#include "platform/qt/qt_day_planner.h"
+#include "platform/qt/qt_month_calendar.h"
+#include "schedule/schedule_data.h"
 #include "platform/qt/qt_group_bar.h"
 
 using namespace vv;
@@ -41,6 +48,41 @@ void shoot(TForm1& f, const QString& file) {
 void click(TForm1& f, int group, int item) {
     QTest::mouseClick(f.bar()->caption_button(group), Qt::LeftButton);
     QTest::mouseClick(f.bar()->item_button(group, item), Qt::LeftButton);
+}
+
+// A month of company events around `monday`, stored as the console stores them.
+void write_schedule(QDate monday) {
+    const auto add = [](QDate day, int h0, int h1, std::uint8_t kind,
+                        std::vector<std::pair<std::string, std::string>> fields, const char* type) {
+        schedule::append_event(Base::Console, schedule::event_text(type, fields), kind, qt::date_time_of(day, h0),
+                               qt::date_time_of(day, h1));
+    };
+    using F = std::vector<std::pair<std::string, std::string>>;
+    const auto timed = schedule::kTimedEvent;
+    const auto all_day = schedule::kAllDayEvent;
+    add(monday, 9, 10, timed,
+        F{{"meetingtype", "General Meeting"}, {"with", "All staff"}, {"location", "Board Room 1"},
+          {"notes", "Quarterly figures and the new office"}},
+        "meeting");
+    add(monday, 11, 12, timed,
+        F{{"meetingtype", "Tele-Conference"}, {"with", "Sales team, Oslo office"}, {"location", "Room 3"}, {"notes", ""}},
+        "meeting");
+    add(monday.addDays(1), 0, 2, all_day, F{{"instructions", "Front desk, from 10 am"}, {"notes", ""}}, "payday");
+    add(monday.addDays(1), 14, 16, timed, F{{"title", "Fire drill"}, {"notes", "Meet in the car park"}}, "other");
+    add(monday.addDays(2), 0, 2, all_day, F{{"product", "Widget"}, {"version", "2.1"}, {"notes", "Press at noon"}},
+        "prelease");
+    add(monday.addDays(2), 10, 11, timed,
+        F{{"meetingtype", "Face To Face"}, {"with", "Jane Doe (supplier)"}, {"location", "Lobby"}, {"notes", ""}},
+        "meeting");
+    add(monday.addDays(2), 13, 15, timed,
+        F{{"meetingtype", "Document Share"}, {"with", "Design"}, {"location", "Room 2"}, {"notes", "Spring catalogue"}},
+        "meeting");
+    add(monday.addDays(4), 0, 2, all_day,
+        F{{"partytype", "Going Away Party"}, {"location", "Canteen"}, {"time", "4 pm"}, {"notes", "For Tom"}}, "party");
+    add(monday.addDays(8), 0, 2, all_day, F{{"holidayname", "Founders' Day"}, {"notes", "Office closed"}}, "holiday");
+    add(monday.addDays(10), 15, 16, timed, F{{"title", "Team photo"}, {"notes", ""}}, "other");
+    add(monday.addDays(-3), 9, 10, timed, F{{"meetingtype", "Net Meeting"}, {"with", "IT"}, {"location", ""}, {"notes", ""}},
+        "meeting");
 }
 
 } // namespace
@@ -85,6 +127,26 @@ int main(int argc, char** argv) {
 
     click(f, 0, 3);
     shoot(f, out + QStringLiteral("/console_logs.png"));
+
+    // The schedule: a month of events, three days shown; then the holiday
+    // editor on a day with standard holidays.
+    const QDate today = QDate::currentDate();
+    QDate monday(today.year(), today.month(), 8);
+    while (monday.dayOfWeek() != 1) monday = monday.addDays(1);
+    write_schedule(monday);
+    f.resize(1240, 780);
+    click(f, 2, 1);
+    auto* schedule = f.findChild<Tschedule_layout*>();
+    schedule->calendar()->select(monday, 3);
+    schedule->day_view()->scroll_to_hour(8);
+    shoot(f, out + QStringLiteral("/console_schedule.png"));
+    const QDate christmas(today.year(), 12, 25);
+    schedule->calendar()->show_months_from(QDate(today.year(), 10, 1));
+    schedule->calendar()->select(christmas, 1);
+    schedule->day_view()->select_range(qt::date_time_of(christmas), qt::date_time_of(christmas.addDays(1)));
+    schedule->holiday_action()->trigger();
+    schedule->editor("holiday")->standard_list()->setCurrentRow(0);
+    shoot(f, out + QStringLiteral("/console_schedule_holiday.png"));
     f.close();
     return 0;
 }
