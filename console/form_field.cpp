@@ -16,7 +16,8 @@ Tform_field::Tform_field(int height, QWidget* parent) : QWidget(parent) {
 
 void Tform_field::add_box(QWidget* box, const QString& part) {
     // One-line boxes keep the height of a row's box whatever the style.
-    if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)) box->setFixedHeight(kLineBoxHeight);
+    if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
+        box->setFixedHeight(kLineBoxHeight);
     boxes_.push_back({box, part});
     box->setAccessibleName(part.isEmpty() ? caption_ : caption_ + QLatin1Char(' ') + part);
 }
@@ -38,6 +39,11 @@ QPushButton* Tform_field::make_clear_button(const QString& hint) {
     clear_->setObjectName(QStringLiteral("clear"));
     clear_->setAccessibleName(QStringLiteral("Clear ") + caption_);
     return clear_;
+}
+
+void Tform_field::place_box(int W, QWidget* box, QPushButton* clear) {
+    box->move(W - box->width() - 43, xBorder);
+    clear->move(box->geometry().right() + 1 + 5, xBorder + 6);
 }
 
 void Tform_field::set_caption(const QString& caption) {

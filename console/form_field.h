@@ -41,6 +41,9 @@ class Tform_field : public QWidget {
     // The red clear button (hint "Clear Field" unless given); its accessible
     // name is "Clear " and the caption.
     QPushButton* make_clear_button(const QString& hint = QStringLiteral("Clear Field"));
+    // A one-box row: the box 43 pixels from the right edge, the clear button
+    // 5 pixels to its right.
+    void place_box(int W, QWidget* box, QPushButton* clear);
     // Places the boxes for the panel width W; called on every resize.
     virtual void place(int W) = 0;
 

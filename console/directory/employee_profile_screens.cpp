@@ -1,9 +1,11 @@
 #include "console/directory/employee_profile_screens.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cerrno>
 
 #include "console/console_pictures.h"
@@ -41,6 +43,21 @@ Tprofile_screen::Tprofile_screen(directory::DirectoryFiles files, const char* pi
     blue_ = console_picture("System_dot_blue.BMP");
     profile_ = new Temployee_profile(files_, this);
     profile_->move(0, 40);
+    for (QComboBox* box : profile_->findChildren<QComboBox*>()) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    }
+}
+
+bool Tprofile_screen::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (event->type() != QEvent::Wheel || !box || box->hasFocus())
+        return QWidget::eventFilter(watched, event);
+    if (QScrollArea* area = scroll_area()) {
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setValue(bar->value() - static_cast<QWheelEvent*>(event)->angleDelta().y());
+    }
+    return true;
 }
 
 QPushButton* Tprofile_screen::add_button(const char* caption, const char* hint, const char* icon, int right) {
@@ -86,12 +103,16 @@ void Tprofile_screen::say_added(const directory::Profile& profile) {
                  "User Added", image_path("System_message_useradded.bmp"));
 }
 
-void Tprofile_screen::scroll_to_top() {
+QScrollArea* Tprofile_screen::scroll_area() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(w)) {
-            area->verticalScrollBar()->setValue(0);
-            return;
-        }
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            return area;
+    return nullptr;
+}
+
+void Tprofile_screen::scroll_to_top() {
+    if (QScrollArea* area = scroll_area())
+        area->verticalScrollBar()->setValue(0);
 }
 
 void Tprofile_screen::resizeEvent(QResizeEvent* event) {

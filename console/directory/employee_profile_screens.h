@@ -12,6 +12,7 @@
 #include "directory/profile_database.h"
 
 class QPushButton;
+class QScrollArea;
 
 namespace vv::console {
 
@@ -34,10 +35,15 @@ class Tprofile_screen : public QWidget {
     // Runs a write of the record file; a failure is shown and gives false.
     template <class Write> bool saved(Write write);
     void say_added(const directory::Profile& profile);
+    // The scroll box the screen sits in, when it sits in one.
+    QScrollArea* scroll_area() const;
     void scroll_to_top();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A wheel turn over a list box that has no focus scrolls the screen
+    // instead of changing the box's text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     directory::DirectoryFiles files_;

@@ -14,13 +14,6 @@
 namespace vv::console {
 namespace {
 
-QString qs(const std::string& s) {
-    return qt::to_qstring(s);
-}
-std::string cp(const QString& s) {
-    return qt::from_qstring(s);
-}
-
 // Runs a change of the skill file; a failure is shown and ends the change.
 template <class Change> void on_skill_file(Change change) {
     try {
@@ -167,14 +160,14 @@ void Tform_skills::show_view(int view) {
 std::vector<std::string> Tform_skills::assigned() const {
     std::vector<std::string> skills;
     for (int i = 0; i < assigned_->count(); ++i)
-        skills.push_back(cp(assigned_->item(i)->text()));
+        skills.push_back(qt::from_qstring(assigned_->item(i)->text()));
     return skills;
 }
 
 void Tform_skills::set_assigned(const std::vector<std::string>& skills) {
     assigned_->clear();
     for (const std::string& s : skills)
-        assigned_->addItem(qs(s));
+        assigned_->addItem(qt::to_qstring(s));
     remove_->setEnabled(false);
 }
 
@@ -188,7 +181,7 @@ void Tform_skills::fill_available() {
         for (const std::string& m : mine)
             held = held || platform::equal_ignoring_case(m, s.name);
         if (!held)
-            available_->addItem(qs(s.name));
+            available_->addItem(qt::to_qstring(s.name));
     }
 }
 
@@ -210,8 +203,8 @@ void Tform_skills::open_form(bool edit) {
             return;
         name_->setText(item->text());
         std::string comments;
-        on_skill_file([&] { comments = directory::skill_comments(files_, cp(item->text())); });
-        QStringList lines = qs(comments).split(QStringLiteral("\n\r"));
+        on_skill_file([&] { comments = directory::skill_comments(files_, qt::from_qstring(item->text())); });
+        QStringList lines = qt::to_qstring(comments).split(QStringLiteral("\n\r"));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         comments_->setPlainText(lines.join(QLatin1Char('\n')));
@@ -221,7 +214,7 @@ void Tform_skills::open_form(bool edit) {
 
 void Tform_skills::store() {
     show_view(2);
-    const std::string name = cp(name_->text());
+    const std::string name = qt::from_qstring(name_->text());
     if (name.empty() || name == " ") {
         show_message(
             "\r\nYou cannot create a skill without a name.  Please enter a name for the skill you are "
@@ -230,7 +223,7 @@ void Tform_skills::store() {
     } else {
         QString comments = comments_->toPlainText();
         comments.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        on_skill_file([&] { directory::store_skill(files_, name, cp(comments)); });
+        on_skill_file([&] { directory::store_skill(files_, name, qt::from_qstring(comments)); });
     }
     name_->clear();
     comments_->clear();
@@ -242,7 +235,7 @@ void Tform_skills::remove_existing() {
     const QListWidgetItem* item = available_->currentItem();
     if (!item)
         return;
-    const std::string name = cp(item->text());
+    const std::string name = qt::from_qstring(item->text());
     if (!confirm(
             "\r\nAre you sure you want to delete the existing skill \"" + name +
                 "\" from the Vuriruri site?  Note: Once the skill is removed from the system you will not be "

@@ -15,13 +15,6 @@
 namespace vv::console {
 namespace {
 
-QString qs(const std::string& s) {
-    return qt::to_qstring(s);
-}
-std::string cp(const QString& s) {
-    return qt::from_qstring(s);
-}
-
 // The field's bold label font: size 10.
 QFont label_font(QFont f) {
     f.setBold(true);
@@ -73,15 +66,14 @@ void Tform_string::set_limits(int xMaxLength, int xMaxActLength) {
 }
 
 void Tform_string::place(int W) {
-    box_->move(W - box_->width() - 43, xBorder);
-    clear_->move(box_->geometry().right() + 1 + 5, xBorder + 6);
+    place_box(W, box_, clear_);
 }
 
 std::string Tform_string::text() const {
-    return cp(box_->text());
+    return qt::from_qstring(box_->text());
 }
 void Tform_string::set_text(const std::string& text) {
-    box_->setText(qs(text));
+    box_->setText(qt::to_qstring(text));
 }
 
 // ---- Pick-or-type list ----
@@ -109,15 +101,14 @@ void Tform_combo::set_items(const QStringList& items) {
 }
 
 void Tform_combo::place(int W) {
-    box_->move(W - box_->width() - 43, xBorder);
-    clear_->move(box_->geometry().right() + 1 + 5, xBorder + 6);
+    place_box(W, box_, clear_);
 }
 
 std::string Tform_combo::text() const {
-    return cp(box_->currentText());
+    return qt::from_qstring(box_->currentText());
 }
 void Tform_combo::set_text(const std::string& text) {
-    box_->setEditText(qs(text));
+    box_->setEditText(qt::to_qstring(text));
 }
 
 // ---- Multi-line text ----
@@ -162,11 +153,11 @@ void Tform_memo::place(int W) {
 std::string Tform_memo::text() const {
     QString t = box_->toPlainText();
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return cp(t);
+    return qt::from_qstring(t);
 }
 
 void Tform_memo::set_text(const std::string& text) {
-    QString t = qs(text);
+    QString t = qt::to_qstring(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box_->setPlainText(t);
 }
@@ -181,7 +172,7 @@ Tform_date::Tform_date(QWidget* parent) : Tform_field(33, parent) {
     day_->setObjectName(QStringLiteral("day"));
     year_->setObjectName(QStringLiteral("year"));
     for (int m = 1; m <= 12; ++m)
-        month_->addItem(qs(month_name_of(m)));
+        month_->addItem(qt::to_qstring(month_name_of(m)));
     for (int d = 1; d <= 31; ++d)
         day_->addItem(QString::number(d));
     for (int y = 2003; y >= 1903; --y)
@@ -204,11 +195,11 @@ void Tform_date::clear() {
 
 DateNumbers Tform_date::value() const {
     DateNumbers d;
-    if (!whole_number(cp(day_->currentText()), d.day))
+    if (!whole_number(qt::from_qstring(day_->currentText()), d.day))
         return {};
     d.month = month_->findText(month_->currentText(), Qt::MatchExactly);
     std::int32_t year = 0;
-    if (whole_number(cp(year_->currentText()), year))
+    if (whole_number(qt::from_qstring(year_->currentText()), year))
         d.year = year;
     return d;
 }
@@ -216,7 +207,7 @@ DateNumbers Tform_date::value() const {
 void Tform_date::set_value(const DateNumbers& date) {
     day_->setEditText(QString::number(date.day));
     const std::string month = month_name_of(date.month + 1);
-    month_->setEditText(month.empty() ? QStringLiteral("????") : qs(month));
+    month_->setEditText(month.empty() ? QStringLiteral("????") : qt::to_qstring(month));
     year_->setEditText(QString::number(date.year));
 }
 
@@ -263,13 +254,13 @@ directory::Phone Tform_telephone::value() const {
     directory::Phone phone;
     phone.code = 5;
     for (std::size_t i = 0; i < parts_.size(); ++i)
-        phone.parts[i] = cp(parts_[i]->text());
+        phone.parts[i] = qt::from_qstring(parts_[i]->text());
     return phone;
 }
 
 void Tform_telephone::set_value(const directory::Phone& phone) {
     for (std::size_t i = 0; i < parts_.size(); ++i)
-        parts_[i]->setText(qs(phone.parts[i]));
+        parts_[i]->setText(qt::to_qstring(phone.parts[i]));
 }
 
 void Tform_telephone::clear() {
@@ -328,15 +319,15 @@ void Tform_custom::set_hints(const QString& name_hint, const QString& value_hint
 }
 
 std::string Tform_custom::name() const {
-    return cp(name_->text());
+    return qt::from_qstring(name_->text());
 }
 std::string Tform_custom::value() const {
-    return cp(value_->text());
+    return qt::from_qstring(value_->text());
 }
 
 void Tform_custom::set_pair(const std::string& name, const std::string& value) {
-    name_->setText(qs(name));
-    value_->setText(qs(value));
+    name_->setText(qt::to_qstring(name));
+    value_->setText(qt::to_qstring(value));
 }
 
 void Tform_custom::place(int W) {

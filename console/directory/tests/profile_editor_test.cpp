@@ -10,6 +10,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -501,6 +504,22 @@ class ProfileEditorTest : public QObject {
                  QStringLiteral("Enter a value for the new custom field (eg. Blue)"));
         QCOMPARE(field<Tform_telephone>(e, "Fax Number")->part(2)->toolTip(),
                  QStringLiteral("Enter employees fax number"));
+    }
+
+    void a_wheel_turn_over_a_list_box_scrolls_the_screen() {
+        auto f = open_window();
+        QVERIFY(f);
+        Tadd_employee_profile* screen = open_add_screen(*f);
+        auto* area = qobject_cast<QScrollArea*>(f->current_screen());
+        QVERIFY(area);
+        QComboBox* title = field<Tform_combo>(screen->profile(), "Title")->box();
+        title->setCurrentIndex(3);
+        const QPointF at(10, 10);
+        QWheelEvent turn(at, title->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(title, &turn);
+        QCOMPARE(title->currentText(), QStringLiteral("Dr"));
+        QCOMPARE(area->verticalScrollBar()->value(), 120);
     }
 
     // ---- The edit screen ----
