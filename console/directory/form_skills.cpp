@@ -177,7 +177,7 @@ void Tform_skills::fill_available() {
     std::vector<directory::Skill> skills;
     on_skill_file([&] { skills = directory::read_skills(files_); });
     for (const directory::Skill& s : skills) {
-        bool held = false;
+        bool held = s.name.empty(); // a damaged header line names no skill
         for (const std::string& m : mine)
             held = held || platform::equal_ignoring_case(m, s.name);
         if (!held)

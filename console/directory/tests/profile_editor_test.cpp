@@ -691,6 +691,24 @@ class ProfileEditorTest : public QObject {
         QVERIFY(skills->name_box()->text().isEmpty());
     }
 
+    void a_large_or_damaged_skill_file_is_listed() {
+        std::string file = "lines before the first header\r\n\x01\xFF\r\n";
+        for (int i = 0; i < 10000; ++i) file += "SKILL:Skill " + std::to_string(i) + "\r\nnote\n";
+        file += "SKILL:\r\nSKILL:Last";
+        vv::test::write_file(*root_ / kSkills, file);
+        Tadd_employee_profile screen;
+        Tform_skills* skills = screen.profile()->skills();
+        skills->set_assigned({"SKILL 5"});
+        click(skills->button(QStringLiteral("Add Skill")));
+        // 10,001 named skills less the employee's own; the header without a name is left out.
+        QCOMPARE(skills->available_list()->count(), 10000);
+        QCOMPARE(skills->available_list()->item(5)->text(), QStringLiteral("Skill 6"));
+        QCOMPARE(skills->available_list()->item(9999)->text(), QStringLiteral("Last"));
+        skills->available_list()->setCurrentRow(9999);
+        click(skills->button(QStringLiteral("Add Skill To Employee")));
+        QCOMPARE(skills->assigned(), (std::vector<std::string>{"SKILL 5", "Last"}));
+    }
+
     void skills_are_created_and_removed_in_the_company_list() {
         Tadd_employee_profile screen;
         Tform_skills* skills = screen.profile()->skills();
