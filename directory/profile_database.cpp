@@ -430,6 +430,24 @@ void replace_profile(const DirectoryFiles& files, std::int64_t index, const Prof
     write_record_at(files.master, index, encode_profile(profile), false);
 }
 
+std::string read_record(const DirectoryFiles& files, std::int64_t index) {
+    RecordReader reader(files.master);
+    if (!reader.exists() || index < 0 || index >= reader.count()) return {};
+    return reader.read_at(index);
+}
+
+bool record_unchanged_locked(const DirectoryFiles& files, std::int64_t index, std::string_view expected) {
+    return expected.size() == kRecordSize && read_record(files, index) == expected;
+}
+
+bool replace_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, std::string_view expected,
+                                  const Profile& profile) {
+    platform::FileLock lock(files.master);
+    if (!record_unchanged_locked(files, index, expected)) return false;
+    write_record_at(files.master, index, encode_profile(profile), false);
+    return true;
+}
+
 void delete_profile(const DirectoryFiles& files, std::int64_t index) {
     platform::FileLock lock(files.master);
     const std::string old_file = platform::read_file(files.master);
@@ -607,6 +625,13 @@ std::string next_photo_name(const DirectoryFiles& files) {
         const std::string stem = files.photos + "User" + std::to_string(n);
         if (!platform::file_exists(stem + ".GIF") && !platform::file_exists(stem + ".JPG")) return stem;
     }
+}
+
+std::string import_photo(const DirectoryFiles& files, std::string_view source_name, std::string_view bytes) {
+    platform::FileLock lock(files.master);
+    const std::string target = next_photo_name(files) + photo_extension(source_name);
+    platform::write_file_atomic(target, bytes);
+    return target;
 }
 
 } // namespace vv::directory

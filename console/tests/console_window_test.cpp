@@ -38,6 +38,7 @@
 #include "console/server/server_logs.h"
 #include "console/server/server_status.h"
 #include "console/status_bar.h"
+#include "console/tests/modal_windows.h"
 #include "console/server/tesmon_webcolorselect.h"
 #include "console/server/tesmon_webfontcombobox.h"
 #include "foundation/tesmon_standard_functions.h"
@@ -52,11 +53,12 @@
 
 using namespace vv;
 using namespace vv::console;
-using vv::console_tests::answer_next_message;
-using vv::console_tests::on_next_modal;
-using vv::console_tests::SeenMessage;
 
 namespace {
+
+using vv::test::answer_next_message;
+using vv::test::on_next_modal;
+using vv::test::SeenMessage;
 
 std::string ini(const test::InstallRoot& root, const char* name) { return test::read_file(root.ini(name)); }
 

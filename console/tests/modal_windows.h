@@ -1,8 +1,7 @@
 #pragma once
-// Answering the console's modal windows from a test: message and
-// confirmation windows, colour and file dialogs run their own event loop, so
-// the answer is given from a timer once the window is open. Header-only, for
-// the console's Qt Test suites.
+// Answering the console's modal windows from a Qt Test: message windows,
+// confirmations, colour and file dialogs run their own event loop, so the
+// answer is given by a timer as soon as the window is open. Header-only.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -10,10 +9,9 @@
 #include <functional>
 #include <memory>
 
-namespace vv::console_tests {
+namespace vv::test {
 
-// Acts on the next modal window as soon as it is open (message windows,
-// colour and file dialogs run their own event loop).
+// Acts on the next modal window as soon as it is open.
 inline void on_next_modal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
@@ -30,7 +28,7 @@ inline void on_next_modal(std::function<void(QWidget*)> act) {
 struct SeenMessage {
     QString caption, text;
 };
-// Presses OK on the next message window and remembers what it said.
+// Presses OK (or Cancel) on the next message window and remembers what it said.
 inline std::shared_ptr<SeenMessage> answer_next_message(bool ok = true) {
     auto seen = std::make_shared<SeenMessage>();
     on_next_modal([seen, ok](QWidget* w) {
@@ -43,4 +41,4 @@ inline std::shared_ptr<SeenMessage> answer_next_message(bool ok = true) {
     return seen;
 }
 
-} // namespace vv::console_tests
+} // namespace vv::test

@@ -33,7 +33,7 @@
 
 using namespace vv;
 using namespace vv::console;
-using vv::console_tests::answer_next_message;
+using vv::test::answer_next_message;
 using vv::qt::date_time_of;
 using vv::qt::test::drag;
 using vv::schedule::test::stored_event;
