@@ -12,10 +12,10 @@ namespace vv::console {
 // The native path of the chosen file; empty when the dialog was cancelled.
 // `filter` is spelled as the screens give it: caption|patterns pairs, such as
 // "All Files (*.*)|*.*".
-using FileChooser = std::function<QString(QWidget* parent, const std::string& filter)>;
+using FileChooser = std::function<QString(QWidget *parent, const std::string &filter)>;
 
 // The desktop's open dialog. The console's current folder, which every data
 // path is relative to, is put back afterwards.
-QString choose_file(QWidget* parent, const std::string& filter);
+QString choose_file(QWidget *parent, const std::string &filter);
 
 } // namespace vv::console

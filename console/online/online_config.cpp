@@ -13,7 +13,7 @@ const std::string kConfig = ini_path("online_config.dat");
 
 } // namespace
 
-Tonline_config::Tonline_config(QWidget* parent) : QWidget(parent) {
+Tonline_config::Tonline_config(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("online_config1"));
     setMinimumSize(440, 110);
     caption_at("Online Resources Settings", 10, 15, this, true);

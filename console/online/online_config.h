@@ -9,12 +9,12 @@ namespace vv::console {
 
 class Tonline_config : public QWidget {
     Q_OBJECT
-public:
-    explicit Tonline_config(QWidget* parent = nullptr);
-    QCheckBox* show_page_check() const { return show_page_; }
+  public:
+    explicit Tonline_config(QWidget *parent = nullptr);
+    QCheckBox *show_page_check() const { return show_page_; }
 
-private:
-    QCheckBox* show_page_ = nullptr;
+  private:
+    QCheckBox *show_page_ = nullptr;
 };
 
 } // namespace vv::console

@@ -12,10 +12,10 @@ inline constexpr int kIconSize = 32;
 
 // The icon the desktop's icon theme gives the type of the file at `native`,
 // drawn at 32 by 32 on white; a plain document picture when the theme has none.
-QImage file_type_icon(const QString& native);
+QImage file_type_icon(const QString &native);
 // The picture file at `native` (a GIF's first frame) stretched to 32 by 32;
 // a null image when the file is not a picture that can be read.
-QImage picture_icon(const QString& native);
+QImage picture_icon(const QString &native);
 
 struct NodeIcon {
     std::string icon;        // <prefix>N.BMP, the `icon` value
@@ -23,9 +23,9 @@ struct NodeIcon {
 };
 // Saves a 32 by 32 icon under the next free number of `prefix` ("online" or
 // "urlicon") as a bitmap and as a GIF. Raises EInOutError.
-NodeIcon save_node_icon(const QImage& icon, const std::string& prefix);
+NodeIcon save_node_icon(const QImage &icon, const std::string &prefix);
 // Makes the site's 16 by 16 icon "icon_" + `filenamegif` from the console
 // icon `icon`, when that bitmap exists. Raises EInOutError.
-void save_web_icon(const std::string& icon, const std::string& filenamegif);
+void save_web_icon(const std::string &icon, const std::string &filenamegif);
 
 } // namespace vv::console

@@ -27,56 +27,56 @@ class Tonline_panel;
 class Tonline_scroll_wrapper;
 
 // Shows a notice (the status bar's information message).
-using Notice = std::function<void(const std::string&)>;
+using Notice = std::function<void(const std::string &)>;
 
 class Tonline_layout : public QWidget {
     Q_OBJECT
-public:
-    explicit Tonline_layout(Notice notice, QWidget* parent = nullptr);
+  public:
+    explicit Tonline_layout(Notice notice, QWidget *parent = nullptr);
 
     // Reads tv2.dat again and shows it.
     void reload();
     // The file dialogs of the panels (tests stand in for the administrator).
-    void set_file_chooser(const FileChooser& chooser);
+    void set_file_chooser(const FileChooser &chooser);
 
-    QTreeView* tree_view() const { return view_; }
-    OnlineTreeModel* model() const { return model_; }
-    Tonline_scroll_wrapper* editor() const { return editor_; }
-    QPushButton* add_file_button() const { return add_file_; }
-    QPushButton* add_url_button() const { return add_url_; }
-    QPushButton* new_folder_button() const { return new_folder_; }
-    QPushButton* delete_button() const { return delete_; }
+    QTreeView *tree_view() const { return view_; }
+    OnlineTreeModel *model() const { return model_; }
+    Tonline_scroll_wrapper *editor() const { return editor_; }
+    QPushButton *add_file_button() const { return add_file_; }
+    QPushButton *add_url_button() const { return add_url_; }
+    QPushButton *new_folder_button() const { return new_folder_; }
+    QPushButton *delete_button() const { return delete_; }
     // The absolute index of the selected node; npos when none.
     std::size_t selected_node() const;
     void select_node(std::size_t node);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
-    void show_tree(online::OnlineTree tree, const std::string& keep);
+  private:
+    void show_tree(online::OnlineTree tree, const std::string &keep);
     void node_chosen();
-    const char* show_delete_button();
-    void show_error(const std::exception& e);
-    void open_add(Tonline_panel* panel);
-    void store(Tonline_panel* panel);
-    void remove(std::size_t node, const std::string& text);
+    const char *show_delete_button();
+    void show_error(const std::exception &e);
+    void open_add(Tonline_panel *panel);
+    void store(Tonline_panel *panel);
+    void remove(std::size_t node, const std::string &text);
     void remove_selected();
     // Applies `change` to the node `node` holding `text` in the file; false
     // (after a message, with the tree shown again) when the file no longer
     // holds that node there or cannot be changed.
-    bool apply(std::size_t node, const std::string& text, const std::function<void(online::OnlineTree&)>& change,
-               const std::string& keep);
+    bool apply(std::size_t node, const std::string &text,
+               const std::function<void(online::OnlineTree &)> &change, const std::string &keep);
 
     Notice notice_;
-    OnlineTreeModel* model_ = nullptr;
-    QTreeView* view_ = nullptr;
-    QSplitter* splitter_ = nullptr;
-    Tonline_scroll_wrapper* editor_ = nullptr;
-    QPushButton* add_file_ = nullptr;
-    QPushButton* add_url_ = nullptr;
-    QPushButton* new_folder_ = nullptr;
-    QPushButton* delete_ = nullptr;
+    OnlineTreeModel *model_ = nullptr;
+    QTreeView *view_ = nullptr;
+    QSplitter *splitter_ = nullptr;
+    Tonline_scroll_wrapper *editor_ = nullptr;
+    QPushButton *add_file_ = nullptr;
+    QPushButton *add_url_ = nullptr;
+    QPushButton *new_folder_ = nullptr;
+    QPushButton *delete_ = nullptr;
     bool showing_ = false; // the model is being replaced: selection changes open no panel
 };
 

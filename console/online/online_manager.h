@@ -8,12 +8,12 @@ namespace vv::console {
 
 class Tonline_manager : public QWidget {
     Q_OBJECT
-public:
-    explicit Tonline_manager(Notice notice, QWidget* parent = nullptr);
-    Tonline_layout* layout1() const { return layout_; }
+  public:
+    explicit Tonline_manager(Notice notice, QWidget *parent = nullptr);
+    Tonline_layout *layout1() const { return layout_; }
 
-private:
-    Tonline_layout* layout_ = nullptr;
+  private:
+    Tonline_layout *layout_ = nullptr;
 };
 
 } // namespace vv::console

@@ -8,10 +8,10 @@
 
 namespace vv::console {
 
-std::vector<QWidget*> online_pages(TForm1& main) {
-    auto* manager = new Tonline_manager(
-        [&main](const std::string& text) { main.status_bar()->set_information_message(text); });
-    QWidget* config = in_scroll_box(new Tonline_config);
+std::vector<QWidget *> online_pages(TForm1 &main) {
+    auto *manager = new Tonline_manager(
+        [&main](const std::string &text) { main.status_bar()->set_information_message(text); });
+    QWidget *config = in_scroll_box(new Tonline_config);
     config->setObjectName(QStringLiteral("online_config_scroll1"));
     return {manager, config};
 }

@@ -7,14 +7,14 @@
 
 namespace vv::console {
 
-Tonline_scroll_wrapper::Tonline_scroll_wrapper(QWidget* parent) : QWidget(parent) {
+Tonline_scroll_wrapper::Tonline_scroll_wrapper(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("online_scroll_wrapper1"));
-    auto* column = new QVBoxLayout(this);
+    auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     file_ = new Tonline_file;
     link_ = new Tonline_link;
     directory_ = new Tonline_directory;
-    Tonline_panel* panels[] = {file_, link_, directory_};
+    Tonline_panel *panels[] = {file_, link_, directory_};
     for (int i = 0; i < 3; ++i) {
         boxes_[i] = new QScrollArea(this);
         boxes_[i]->setWidget(panels[i]);
@@ -25,17 +25,20 @@ Tonline_scroll_wrapper::Tonline_scroll_wrapper(QWidget* parent) : QWidget(parent
     }
 }
 
-void Tonline_scroll_wrapper::show_panel(Tonline_panel* panel) {
-    for (QScrollArea* box : boxes_) box->setVisible(box->widget() == panel);
+void Tonline_scroll_wrapper::show_panel(Tonline_panel *panel) {
+    for (QScrollArea *box : boxes_)
+        box->setVisible(box->widget() == panel);
 }
 
 void Tonline_scroll_wrapper::hide_panels() {
-    for (QScrollArea* box : boxes_) box->hide();
+    for (QScrollArea *box : boxes_)
+        box->hide();
 }
 
-Tonline_panel* Tonline_scroll_wrapper::shown_panel() const {
-    for (QScrollArea* box : boxes_)
-        if (!box->isHidden()) return static_cast<Tonline_panel*>(box->widget());
+Tonline_panel *Tonline_scroll_wrapper::shown_panel() const {
+    for (QScrollArea *box : boxes_)
+        if (!box->isHidden())
+            return static_cast<Tonline_panel *>(box->widget());
     return nullptr;
 }
 

@@ -13,12 +13,15 @@
 #include <cstdio>
 
 #include "console/quorl_u1_v1.h"
+#include "console/screenshots/screenshot_parts.h"
 #include "console/server_link.h"
 #include "console/server/server_logs.h"
 #include "platform/qt/qt_group_bar.h"
 
 using namespace vv;
 using namespace vv::console;
+using vv::console::screenshots::click;
+using vv::console::screenshots::shoot;
 
 namespace {
 
@@ -32,24 +35,11 @@ void request(std::uint16_t port, const QByteArray& path, const QByteArray& agent
     while (s.waitForReadyRead(2000)) s.readAll();
 }
 
-void shoot(TForm1& f, const QString& file) {
-    QTest::qWait(400);
-    f.grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
-
-void click(TForm1& f, int group, int item) {
-    QTest::mouseClick(f.bar()->caption_button(group), Qt::LeftButton);
-    QTest::mouseClick(f.bar()->item_button(group, item), Qt::LeftButton);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    screenshots::use_picture_font();
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
     CommandLine cl;

@@ -10,15 +10,15 @@
 namespace vv::qt {
 namespace {
 
-int append_to(GifFileType* gif, const GifByteType* bytes, int length) {
-    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), length);
+int append_to(GifFileType *gif, const GifByteType *bytes, int length) {
+    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes), length);
     return length;
 }
 
 } // namespace
 
-std::optional<PalettePicture> palette_picture(const QImage& src, GifEdge edge) {
-    const std::optional<QColor>& matte = edge.matte;
+std::optional<PalettePicture> palette_picture(const QImage &src, GifEdge edge) {
+    const std::optional<QColor> &matte = edge.matte;
     PalettePicture out;
     const QImage img = src.convertToFormat(QImage::Format_ARGB32);
     out.width = img.width();
@@ -27,7 +27,7 @@ std::optional<PalettePicture> palette_picture(const QImage& src, GifEdge edge) {
     std::vector<QRgb> colours(n);
     std::vector<bool> clear(n, false);
     for (int y = 0; y < out.height; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
         for (int x = 0; x < out.width; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + x;
             const QRgb p = line[x];
@@ -49,20 +49,23 @@ std::optional<PalettePicture> palette_picture(const QImage& src, GifEdge edge) {
     const int limit = out.has_transparent ? 255 : 256;
     std::map<QRgb, int> distinct;
     for (std::size_t i = 0; i < n; ++i)
-        if (!clear[i]) distinct.emplace(colours[i], 0);
+        if (!clear[i])
+            distinct.emplace(colours[i], 0);
     out.pixels.assign(n, 0);
     if (static_cast<int>(distinct.size()) <= limit) {
-        for (auto& [rgb, index] : distinct) {
+        for (auto &[rgb, index] : distinct) {
             index = static_cast<int>(out.palette.size());
             out.palette.push_back(rgb);
         }
         for (std::size_t i = 0; i < n; ++i)
-            if (!clear[i]) out.pixels[i] = static_cast<std::uint8_t>(distinct[colours[i]]);
+            if (!clear[i])
+                out.pixels[i] = static_cast<std::uint8_t>(distinct[colours[i]]);
     } else {
         std::vector<GifByteType> r, g, b;
         std::vector<std::size_t> where;
         for (std::size_t i = 0; i < n; ++i) {
-            if (clear[i]) continue;
+            if (clear[i])
+                continue;
             r.push_back(static_cast<GifByteType>(qRed(colours[i])));
             g.push_back(static_cast<GifByteType>(qGreen(colours[i])));
             b.push_back(static_cast<GifByteType>(qBlue(colours[i])));
@@ -74,30 +77,36 @@ std::optional<PalettePicture> palette_picture(const QImage& src, GifEdge edge) {
         if (GifQuantizeBuffer(static_cast<unsigned>(where.size()), 1, &size, r.data(), g.data(), b.data(),
                               index.data(), map) != GIF_OK)
             return std::nullopt;
-        for (int c = 0; c < size; ++c) out.palette.push_back(qRgb(map[c].Red, map[c].Green, map[c].Blue));
-        for (std::size_t k = 0; k < where.size(); ++k) out.pixels[where[k]] = index[k];
+        for (int c = 0; c < size; ++c)
+            out.palette.push_back(qRgb(map[c].Red, map[c].Green, map[c].Blue));
+        for (std::size_t k = 0; k < where.size(); ++k)
+            out.pixels[where[k]] = index[k];
     }
     if (out.has_transparent)
         for (std::size_t i = 0; i < n; ++i)
-            if (clear[i]) out.pixels[i] = static_cast<std::uint8_t>(out.transparent_index());
+            if (clear[i])
+                out.pixels[i] = static_cast<std::uint8_t>(out.transparent_index());
     return out;
 }
 
-QByteArray gif_bytes(const PalettePicture& ix) {
+QByteArray gif_bytes(const PalettePicture &ix) {
     const int used = static_cast<int>(ix.palette.size()) + (ix.has_transparent ? 1 : 0);
     int bits = 1;
-    while ((1 << bits) < used) ++bits;
-    ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
-    if (!map) return {};
+    while ((1 << bits) < used)
+        ++bits;
+    ColorMapObject *map = GifMakeMapObject(1 << bits, nullptr);
+    if (!map)
+        return {};
     for (int c = 0; c < (1 << bits); ++c) {
         const QRgb rgb = c < static_cast<int>(ix.palette.size()) ? ix.palette[static_cast<std::size_t>(c)]
                                                                  : qRgb(255, 255, 255);
-        map->Colors[c] = GifColorType{static_cast<GifByteType>(qRed(rgb)), static_cast<GifByteType>(qGreen(rgb)),
-                                      static_cast<GifByteType>(qBlue(rgb))};
+        map->Colors[c] =
+            GifColorType{static_cast<GifByteType>(qRed(rgb)), static_cast<GifByteType>(qGreen(rgb)),
+                         static_cast<GifByteType>(qBlue(rgb))};
     }
     QByteArray out;
     int error = 0;
-    GifFileType* gif = EGifOpen(&out, append_to, &error);
+    GifFileType *gif = EGifOpen(&out, append_to, &error);
     if (!gif) {
         GifFreeMapObject(map);
         return {};
@@ -125,8 +134,9 @@ QByteArray gif_bytes(const PalettePicture& ix) {
     return ok ? out : QByteArray();
 }
 
-QByteArray gif_bytes(const QImage& image, GifEdge edge) {
-    if (image.isNull()) return {};
+QByteArray gif_bytes(const QImage &image, GifEdge edge) {
+    if (image.isNull())
+        return {};
     const std::optional<PalettePicture> p = palette_picture(image, edge);
     return p ? gif_bytes(*p) : QByteArray();
 }

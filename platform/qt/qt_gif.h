@@ -30,10 +30,10 @@ struct PalettePicture {
 
 // Exact colours when `image` has few enough (255 with transparent pixels,
 // else 256), otherwise giflib's median-cut palette. Empty when giflib fails.
-std::optional<PalettePicture> palette_picture(const QImage& image, GifEdge edge = {});
+std::optional<PalettePicture> palette_picture(const QImage &image, GifEdge edge = {});
 
 // The bytes of a one-frame GIF. Empty when giflib fails (out of memory).
-QByteArray gif_bytes(const PalettePicture& picture);
-QByteArray gif_bytes(const QImage& image, GifEdge edge = {});
+QByteArray gif_bytes(const PalettePicture &picture);
+QByteArray gif_bytes(const QImage &image, GifEdge edge = {});
 
 } // namespace vv::qt

@@ -37,24 +37,27 @@ using onl::OnlineTree;
 
 namespace {
 
-const char* const kTree = "Data/Online/StructureData/tv2.dat";
+const char *const kTree = "Data/Online/StructureData/tv2.dat";
 
 // root; Docs holding a file; a link at the top.
 OnlineTree docs_tree() {
     OnlineTree t;
     t.add_top_level(onl::root_text());
     const std::size_t docs = t.add_child(0, onl::folder_text("Docs", false));
-    t.add_child(docs, onl::file_text("Plan", "Data\\Online\\OnlineFiles\\File7.txt", "", "plan.txt", "", "5 bytes",
-                                     ""));
+    t.add_child(docs, onl::file_text("Plan", "Data\\Online\\OnlineFiles\\File7.txt", "", "plan.txt", "",
+                                     "5 bytes", ""));
     t.add_child(0, onl::link_text("Search", "www.example.com", "Defaultlink.bmp", "Defaultlink.gif", ""));
     return t;
 }
 
-OnlineTree stored() { return onl::load_tree(vv::Base::Console); }
+OnlineTree stored() {
+    return onl::load_tree(vv::Base::Console);
+}
 
-std::size_t find(const OnlineTree& t, const std::string& name) {
+std::size_t find(const OnlineTree &t, const std::string &name) {
     for (std::size_t i = 0; i < t.size(); ++i)
-        if (t.value(i, "name") == name) return i;
+        if (t.value(i, "name") == name)
+            return i;
     return OnlineTree::npos;
 }
 
@@ -69,41 +72,42 @@ class OnlineScreensTest : public QObject {
     std::vector<std::string> notices_;
     QString next_choice_;
 
-    void open_screen(const OnlineTree& tree) {
+    void open_screen(const OnlineTree &tree) {
         onl::save_tree(vv::Base::Console, tree);
         open_screen();
     }
     void open_screen() {
-        screen_ = std::make_unique<con::Tonline_layout>([this](const std::string& t) { notices_.push_back(t); });
-        screen_->set_file_chooser([this](QWidget*, const std::string&) { return next_choice_; });
+        screen_ =
+            std::make_unique<con::Tonline_layout>([this](const std::string &t) { notices_.push_back(t); });
+        screen_->set_file_chooser([this](QWidget *, const std::string &) { return next_choice_; });
         screen_->resize(1000, 700);
         screen_->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen_.get()));
     }
-    con::Tonline_scroll_wrapper* editor() { return screen_->editor(); }
+    con::Tonline_scroll_wrapper *editor() { return screen_->editor(); }
 
     // A click on the node named `name` in the shown tree.
-    void click_node(const std::string& name) {
-        QTreeView* view = screen_->tree_view();
+    void click_node(const std::string &name) {
+        QTreeView *view = screen_->tree_view();
         const QModelIndex index = screen_->model()->index_of(find(screen_->model()->tree(), name));
         QVERIFY2(index.isValid(), name.c_str());
         view->scrollTo(index);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
         QCOMPARE(screen_->selected_node(), find(screen_->model()->tree(), name));
     }
-    static void type_into(QLineEdit* edit, const QString& text) {
+    static void type_into(QLineEdit *edit, const QString &text) {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
-    static void click(QAbstractButton* b) {
+    static void click(QAbstractButton *b) {
         QVERIFY(b->isVisible());
         // A check box answers on its box and caption, at its left.
-        const bool check = qobject_cast<QCheckBox*>(b);
+        const bool check = qobject_cast<QCheckBox *>(b);
         QTest::mouseClick(b, Qt::LeftButton, {}, check ? QPoint(8, b->height() / 2) : b->rect().center());
     }
     // A file to publish, outside the install root.
-    QString source_file(const std::string& name, const std::string& bytes) {
+    QString source_file(const std::string &name, const std::string &bytes) {
         const std::string path = *root_ / ("../" + std::string("src-") + std::to_string(::getpid()));
         ::mkdir(path.c_str(), 0755);
         tst::write_file(path + "/" + name, bytes);
@@ -113,16 +117,17 @@ class OnlineScreensTest : public QObject {
     std::vector<std::string> sources_;
 
     // Adds a file through the file panel below the selected node.
-    void publish(const QString& source, const QString& display = {}) {
+    void publish(const QString &source, const QString &display = {}) {
         click(screen_->add_file_button());
-        con::Tonline_file* panel = editor()->file_panel();
+        con::Tonline_file *panel = editor()->file_panel();
         next_choice_ = source;
         click(panel->file_load_button());
-        if (!display.isEmpty()) type_into(panel->name_edit(), display);
+        if (!display.isEmpty())
+            type_into(panel->name_edit(), display);
         click(panel->store_button());
     }
 
-private slots:
+  private slots:
     void init() {
         root_ = std::make_unique<tst::InstallRoot>(std::vector<std::string>{VV_PROGRAM_SAPHINE});
         in_root_ = std::make_unique<tst::InFolder>(root_->path());
@@ -132,7 +137,8 @@ private slots:
     void cleanup() {
         screen_.reset();
         in_root_.reset();
-        for (const std::string& s : sources_) ::unlink(s.c_str());
+        for (const std::string &s : sources_)
+            ::unlink(s.c_str());
         sources_.clear();
         root_.reset();
     }
@@ -140,9 +146,9 @@ private slots:
     void link_added_at_a_file_lands_in_its_folder() {
         open_screen(docs_tree());
         click_node("Plan");
-        QCOMPARE(editor()->shown_panel(), static_cast<con::Tonline_panel*>(editor()->file_panel()));
+        QCOMPARE(editor()->shown_panel(), static_cast<con::Tonline_panel *>(editor()->file_panel()));
         click(screen_->add_url_button());
-        con::Tonline_link* link = editor()->link_panel();
+        con::Tonline_link *link = editor()->link_panel();
         QCOMPARE(link->heading()->text(), QStringLiteral("Add Online URL"));
         type_into(link->name_edit(), QStringLiteral("Atlas"));
         type_into(link->url_edit(), QStringLiteral("mailto:office@example.com"));
@@ -167,11 +173,12 @@ private slots:
     void renaming_zeta_to_alpha_moves_it_first() {
         OnlineTree t;
         t.add_top_level(onl::root_text());
-        for (const char* n : {"Beta", "Gamma", "Zeta"}) t.add_child(0, onl::folder_text(n, false));
+        for (const char *n : {"Beta", "Gamma", "Zeta"})
+            t.add_child(0, onl::folder_text(n, false));
         t.add_child(3, onl::folder_text("Inside", false));
         open_screen(t);
         click_node("Zeta");
-        con::Tonline_directory* panel = editor()->directory_panel();
+        con::Tonline_directory *panel = editor()->directory_panel();
         QCOMPARE(panel->heading()->text(), QStringLiteral("Modify Online Directory"));
         QCOMPARE(panel->store_button()->text(), QStringLiteral("  Apply  "));
         type_into(panel->name_edit(), QStringLiteral("Alpha"));
@@ -200,14 +207,17 @@ private slots:
         QCOMPARE(t.value(report, "ofilename"), std::string("report.txt"));
         QCOMPARE(t.value(report, "fsize"), std::string("5 bytes"));
         // The icons: console bitmap and site GIF at 32 by 32, the tree's GIF at 16 by 16.
-        QCOMPARE(QImage(QString::fromStdString(*root_ / "Data/Online/Images/online0.BMP")).size(), QSize(32, 32));
-        QCOMPARE(QImage(QString::fromStdString(*root_ / "Data/Server/SvrRoot/Images/Online/online0.GIF")).size(),
+        QCOMPARE(QImage(QString::fromStdString(*root_ / "Data/Online/Images/online0.BMP")).size(),
                  QSize(32, 32));
-        QCOMPARE(QImage(QString::fromStdString(*root_ / "Data/Server/SvrRoot/Images/Online/icon_online0.GIF")).size(),
+        QCOMPARE(
+            QImage(QString::fromStdString(*root_ / "Data/Server/SvrRoot/Images/Online/online0.GIF")).size(),
+            QSize(32, 32));
+        QCOMPARE(QImage(QString::fromStdString(*root_ / "Data/Server/SvrRoot/Images/Online/icon_online0.GIF"))
+                     .size(),
                  QSize(16, 16));
 
         click_node("Report");
-        con::Tonline_file* panel = editor()->file_panel();
+        con::Tonline_file *panel = editor()->file_panel();
         QCOMPARE(panel->file_name_line()->text(), QStringLiteral("File Name : report.txt *"));
         QCOMPARE(panel->file_size_line()->text(), QStringLiteral("File Size : 5 bytes"));
         panel->notes_edit()->setFocus();
@@ -275,8 +285,9 @@ private slots:
         auto seen = tst::answer_next_message();
         QTest::keyClick(screen_->tree_view(), Qt::Key_Delete);
         QCOMPARE(seen->caption, QStringLiteral("Cannot Delete Root"));
-        QCOMPARE(seen->text, QStringLiteral("\n\rYou cannot delete your online root.  Please delete its contents "
-                                            "individually."));
+        QCOMPARE(seen->text,
+                 QStringLiteral("\n\rYou cannot delete your online root.  Please delete its contents "
+                                "individually."));
         click_node("Search");
         QCOMPARE(screen_->delete_button()->text(), QStringLiteral(" Delete URL "));
         seen = tst::answer_next_message(true);
@@ -289,7 +300,8 @@ private slots:
 
     void published_file_downloads_through_the_server() {
         std::string bytes;
-        for (int i = 0; i < 70000; ++i) bytes += static_cast<char>((i * 7919) % 256);
+        for (int i = 0; i < 70000; ++i)
+            bytes += static_cast<char>((i * 7919) % 256);
         // A name with blanks, quotes and a cp1252 letter; a stored File0.xls is never replaced.
         tst::write_file(*root_ / "Data/Online/OnlineFiles/File0.xls", "older");
         open_screen(docs_tree());
@@ -310,7 +322,8 @@ private slots:
                                       "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                                           std::to_string(body.size()) + "\r\n\r\n" + body);
         QCOMPARE(a.status, 200);
-        QCOMPARE(a.header("Content-Disposition"), std::string("attachment;filename=Budget 2002 'final' \xE9.xls"));
+        QCOMPARE(a.header("Content-Disposition"),
+                 std::string("attachment;filename=Budget 2002 'final' \xE9.xls"));
         QVERIFY(a.body == bytes);
     }
 
@@ -319,26 +332,28 @@ private slots:
         const std::string before = tst::read_file(*root_ / kTree);
         click_node("Online Root");
         click(screen_->add_url_button());
-        con::Tonline_link* link = editor()->link_panel();
+        con::Tonline_link *link = editor()->link_panel();
         struct Case {
             QString name, url, caption;
         };
         const Case cases[] = {
-            {QStringLiteral("  "), QStringLiteral("www.example.com"), QStringLiteral("Display Name Required")},
+            {QStringLiteral("  "), QStringLiteral("www.example.com"),
+             QStringLiteral("Display Name Required")},
             {QStringLiteral("Bad"), QStringLiteral(" "), QStringLiteral("URL Required")},
             {QStringLiteral("Bad"), QStringLiteral("javascript:alert(1)"), QStringLiteral("URL Required")},
             {QStringLiteral("Bad"), QStringLiteral("  JavaScript:alert(1)"), QStringLiteral("URL Required")},
             {QStringLiteral("Bad"), QStringLiteral("java\tscript:alert(1)"), QStringLiteral("URL Required")},
             {QStringLiteral("Bad"), QStringLiteral("vbscript:msgbox"), QStringLiteral("URL Required")},
-            {QStringLiteral("Bad"), QStringLiteral("DATA:text/html,<b>x</b>"), QStringLiteral("URL Required")},
+            {QStringLiteral("Bad"), QStringLiteral("DATA:text/html,<b>x</b>"),
+             QStringLiteral("URL Required")},
         };
-        for (const Case& c : cases) {
+        for (const Case &c : cases) {
             link->name_edit()->setText(c.name);
             link->url_edit()->setText(c.url);
             auto seen = tst::answer_next_message();
             click(link->store_button());
             QCOMPARE(seen->caption, c.caption);
-            QCOMPARE(editor()->shown_panel(), static_cast<con::Tonline_panel*>(link));
+            QCOMPARE(editor()->shown_panel(), static_cast<con::Tonline_panel *>(link));
             QCOMPARE(link->url_edit()->text(), c.url);
         }
         QCOMPARE(tst::read_file(*root_ / kTree), before);
@@ -357,9 +372,10 @@ private slots:
         seen = tst::answer_next_message();
         click(editor()->file_panel()->store_button());
         QCOMPARE(seen->caption, QStringLiteral("Display Name Required"));
-        QCOMPARE(seen->text, QStringLiteral("\n\rYou must enter a valid display name for the file you are adding.\n\r"
-                                            "For example, if you where adding \"budget2002_ver1.xls\", you could "
-                                            "enter \"Budget Excel\" as a display name."));
+        QCOMPARE(seen->text,
+                 QStringLiteral("\n\rYou must enter a valid display name for the file you are adding.\n\r"
+                                "For example, if you where adding \"budget2002_ver1.xls\", you could "
+                                "enter \"Budget Excel\" as a display name."));
         QCOMPARE(tst::read_file(*root_ / kTree), before);
     }
 
@@ -367,7 +383,7 @@ private slots:
         open_screen(docs_tree());
         click_node("Online Root");
         click(screen_->add_url_button());
-        con::Tonline_link* link = editor()->link_panel();
+        con::Tonline_link *link = editor()->link_panel();
         const QString name = QStringLiteral("<b>A</b> \u00A1Hola\u00A1 ") + QString(500, QLatin1Char('x'));
         link->name_edit()->setText(name);
         link->url_edit()->setText(QStringLiteral("www.example.com/a\u00A1b"));
@@ -384,7 +400,7 @@ private slots:
         open_screen(docs_tree());
         click_node("Online Root");
         click(screen_->add_file_button());
-        con::Tonline_file* panel = editor()->file_panel();
+        con::Tonline_file *panel = editor()->file_panel();
         next_choice_ = vv::qt::native_to_qstring(*root_ / "no-such-file.doc");
         click(panel->file_load_button()); // ignored
         QCOMPARE(panel->file_name_line()->text(), QStringLiteral("File Name : N.A."));
@@ -398,18 +414,20 @@ private slots:
             QCOMPARE(panel->file_name_line()->text(), QStringLiteral("File Name : N.A."));
         }
         // Nothing of a copy is left in the stored files.
-        for (const std::string& name : vv::platform::list_folder("Data\\Online\\OnlineFiles")) QFAIL(name.c_str());
+        for (const std::string &name : vv::platform::list_folder("Data\\Online\\OnlineFiles"))
+            QFAIL(name.c_str());
     }
 
     void an_icon_picture_becomes_the_icon_and_a_non_picture_is_refused() {
         open_screen(docs_tree());
         click_node("Search");
-        con::Tonline_link* link = editor()->link_panel();
+        con::Tonline_link *link = editor()->link_panel();
         QImage picture(64, 40, QImage::Format_RGB32);
         picture.fill(Qt::red);
         const std::string gif = *root_ / "../pic.gif";
         sources_.push_back(gif);
-        QVERIFY(picture.save(QString::fromStdString(gif), "GIF") || picture.save(QString::fromStdString(gif), "PNG"));
+        QVERIFY(picture.save(QString::fromStdString(gif), "GIF") ||
+                picture.save(QString::fromStdString(gif), "PNG"));
         next_choice_ = QString::fromStdString(gif);
         click(link->icon_load_button());
         QCOMPARE(link->icon(), std::string("urlicon0.BMP"));
@@ -421,7 +439,8 @@ private slots:
         QCOMPARE(seen->caption, QStringLiteral("Icon Not Loaded"));
         QCOMPARE(link->icon(), std::string("urlicon0.BMP"));
         click(link->store_button());
-        const QImage web(QString::fromStdString(*root_ / "Data/Server/SvrRoot/Images/Online/icon_urlicon0.GIF"));
+        const QImage web(
+            QString::fromStdString(*root_ / "Data/Server/SvrRoot/Images/Online/icon_urlicon0.GIF"));
         QCOMPARE(web.size(), QSize(16, 16));
         QCOMPARE(QColor(web.pixel(8, 8)), QColor(Qt::red));
         click_node("Search");
@@ -460,8 +479,7 @@ private slots:
         // The node being edited was changed elsewhere: nothing is overwritten.
         click_node("Search");
         OnlineTree renamed = stored();
-        renamed.set_text(find(renamed, "Search"),
-                         onl::link_text("Search2", "www.example.org", "", "", ""));
+        renamed.set_text(find(renamed, "Search"), onl::link_text("Search2", "www.example.org", "", "", ""));
         onl::save_tree(vv::Base::Console, renamed);
         type_into(editor()->link_panel()->name_edit(), QStringLiteral("Mine too"));
         auto seen = tst::answer_next_message();
@@ -489,18 +507,22 @@ private slots:
         open_screen(docs_tree());
         const QStringList unnamed = vv::console::test::unnamed_controls(screen_.get());
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
-        QCOMPARE(vv::console::test::accessible_name(screen_->tree_view()), QStringLiteral("Online Resources"));
+        QCOMPARE(vv::console::test::accessible_name(screen_->tree_view()),
+                 QStringLiteral("Online Resources"));
         click_node("Docs");
         QCOMPARE(vv::console::test::accessible_name(editor()->directory_panel()->name_edit()),
                  QStringLiteral("Directory Name"));
         QCOMPARE(vv::console::test::accessible_name(editor()->directory_panel()->store_button()),
                  QStringLiteral("Apply"));
-        QCOMPARE(vv::console::test::accessible_name(screen_->delete_button()), QStringLiteral("Delete Folder"));
+        QCOMPARE(vv::console::test::accessible_name(screen_->delete_button()),
+                 QStringLiteral("Delete Folder"));
         click(screen_->add_file_button());
-        QCOMPARE(vv::console::test::accessible_name(editor()->file_panel()->store_button()), QStringLiteral("Add File"));
+        QCOMPARE(vv::console::test::accessible_name(editor()->file_panel()->store_button()),
+                 QStringLiteral("Add File"));
         QCOMPARE(vv::console::test::accessible_name(editor()->file_panel()->name_edit()),
                  QStringLiteral("File Display Name"));
-        QCOMPARE(vv::console::test::accessible_name(editor()->link_panel()->url_edit()), QStringLiteral("URL"));
+        QCOMPARE(vv::console::test::accessible_name(editor()->link_panel()->url_edit()),
+                 QStringLiteral("URL"));
     }
 };
 
