@@ -379,6 +379,43 @@ class OnlineScreensTest : public QObject {
         QCOMPARE(tst::read_file(*root_ / kTree), before);
     }
 
+    void view_opens_the_typed_address_but_never_a_script() {
+        open_screen(docs_tree());
+        click_node("Search");
+        con::Tonline_link *link = editor()->link_panel();
+        QStringList opened;
+        link->set_url_opener([&opened](const QString &url) { opened << url; });
+        QCOMPARE(link->url_edit()->text(), QStringLiteral("http://www.example.com"));
+        click(link->view_button());
+        type_into(link->url_edit(), QStringLiteral("javascript:alert(1)"));
+        click(link->view_button());
+        QCOMPARE(opened, QStringList{QStringLiteral("http://www.example.com")});
+    }
+
+    void a_tree_of_five_thousand_nodes_is_shown_and_changed() {
+        OnlineTree t;
+        t.add_top_level(onl::root_text());
+        for (int f = 0; f < 50; ++f) {
+            const std::size_t folder =
+                t.add_child(0, onl::folder_text("Folder " + std::to_string(1000 + f), false));
+            for (int l = 0; l < 99; ++l)
+                t.add_child(folder, onl::link_text("Link " + std::to_string(1000 + l), "www.example.com", "",
+                                                   "", ""));
+        }
+        t.sort_siblings();
+        QCOMPARE(t.size(), std::size_t{5001});
+        open_screen(t);
+        QCOMPARE(screen_->model()->rowCount(screen_->model()->index(0, 0)), 50);
+        click_node("Online Root");
+        click(screen_->new_folder_button());
+        type_into(editor()->directory_panel()->name_edit(), QStringLiteral("Annual Reports"));
+        click(editor()->directory_panel()->store_button());
+        const OnlineTree after = stored();
+        QCOMPARE(after.size(), std::size_t{5002});
+        QCOMPARE(after.value(1, "name"), std::string("Annual Reports"));
+        QCOMPARE(screen_->model()->rowCount(screen_->model()->index(0, 0)), 51);
+    }
+
     void names_cannot_break_the_tree_file() {
         open_screen(docs_tree());
         click_node("Online Root");
