@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/tesmon_standard_functions.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 
 namespace vv::online {
@@ -187,21 +188,60 @@ void save_tree(Base base, const OnlineTree &tree) {
     platform::write_file_atomic(data_path(base, kTreeFile), tree.serialize());
 }
 
-std::string folder_text(std::string_view name, bool hidden) {
+OnlineTree load_console_tree(Base base) {
+    OnlineTree tree = load_tree(base);
+    if (tree.empty())
+        tree.add_top_level(root_text());
+    tree.sort_siblings();
+    return tree;
+}
+
+OnlineTree update_tree(Base base, const std::function<bool(OnlineTree &)> &change) {
+    platform::FileLock lock(data_path(base, kTreeFile));
+    OnlineTree tree = load_console_tree(base);
+    if (change(tree)) {
+        tree.sort_siblings();
+        save_tree(base, tree);
+    }
+    return tree;
+}
+
+namespace {
+
+// A raw value as a field can hold it (see the header).
+std::string raw(std::string_view value) {
+    std::string out(value);
+    for (char &c : out) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+        else if (static_cast<unsigned char>(c) == 0xA1)
+            c = '!';
+    }
+    return out;
+}
+
+} // namespace
+
+std::string folder_text(std::string_view name_typed, bool hidden) {
+    const std::string name = raw(name_typed);
     return tagged_field("sort", sort_key(name)) + tagged_field("name", name) +
            tagged_field("type", "directory") + tagged_field("hidden", bool_to_setting(hidden));
 }
 
-std::string link_text(std::string_view name, std::string_view url, std::string_view icon,
-                      std::string_view filenamegif, std::string_view notes) {
+std::string link_text(std::string_view name_typed, std::string_view url_typed, std::string_view icon_name,
+                      std::string_view gif_name, std::string_view notes) {
+    const std::string name = raw(name_typed), url = raw(url_typed), icon = raw(icon_name),
+                      filenamegif = raw(gif_name);
     return tagged_field("sort", sort_key(name)) + tagged_field("name", name) + tagged_field("type", "link") +
            tagged_field("url", url) + tagged_field("icon", icon) + tagged_field("filenamegif", filenamegif) +
            tagged_field("notes", encode_notes(notes));
 }
 
-std::string file_text(std::string_view name, std::string_view filename, std::string_view filenamegif,
-                      std::string_view ofilename, std::string_view icon, std::string_view fsize,
+std::string file_text(std::string_view name_typed, std::string_view stored, std::string_view gif_name,
+                      std::string_view chosen_name, std::string_view icon_name, std::string_view fsize,
                       std::string_view notes) {
+    const std::string name = raw(name_typed), filename = raw(stored), filenamegif = raw(gif_name),
+                      ofilename = raw(chosen_name), icon = raw(icon_name);
     return tagged_field("sort", sort_key(name)) + tagged_field("name", name) + tagged_field("type", "file") +
            tagged_field("filename", filename) + tagged_field("filenamegif", filenamegif) +
            tagged_field("ofilename", ofilename) + tagged_field("icon", icon) + tagged_field("fsize", fsize) +
@@ -236,6 +276,48 @@ std::string next_stored_file_name(Base base, std::string_view chosen_path) {
         if (!platform::file_exists(data_path(base, stored)))
             return stored;
     }
+}
+
+StoredCopy store_copy(Base base, const std::string &native_source, std::string_view chosen_name) {
+    for (;;) {
+        std::string stored = next_stored_file_name(base, chosen_name);
+        if (platform::copy_to_new_file(native_source, data_path(base, stored)))
+            return {stored, platform::file_size(data_path(base, stored))};
+    }
+}
+
+namespace {
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+               return p == std::tolower(static_cast<unsigned char>(t));
+           });
+}
+
+} // namespace
+
+bool is_script_url(std::string_view url) {
+    // Browsers drop leading blanks and control bytes, and tabs and line
+    // breaks anywhere, before they read the scheme.
+    std::string scheme;
+    for (char c : url) {
+        if (c == '\t' || c == '\r' || c == '\n' || (scheme.empty() && static_cast<unsigned char>(c) <= 0x20))
+            continue;
+        scheme += c;
+        if (c == ':' || scheme.size() > 16)
+            break;
+    }
+    for (std::string_view s : {"javascript:", "vbscript:", "data:"})
+        if (starts_with_ignoring_case(scheme, s))
+            return true;
+    return false;
+}
+
+std::string shown_url(std::string_view url) {
+    if (starts_with_ignoring_case(url, "mailto:") || starts_with_ignoring_case(url, "ftp:"))
+        return std::string(url);
+    return ensure_http(url);
 }
 
 int next_icon_number(Base base, std::string_view prefix) {

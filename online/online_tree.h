@@ -6,6 +6,7 @@
 // console's tree screen use this store; only the console writes.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ namespace vv::online {
 inline constexpr const char *kTreeFile = "Data\\Online\\StructureData\\tv2.dat";
 inline constexpr const char *kStoredFilesFolder = "Data\\Online\\OnlineFiles\\";
 inline constexpr const char *kIconsFolder = "Data\\Online\\Images\\";
+// The site's icons of links and files: "icon_" and a node's `filenamegif` at
+// 16 by 16, and the 32 by 32 GIF twins of the console's icons.
+inline constexpr const char *kWebIconsFolder = "Data\\Server\\SvrRoot\\Images\\Online\\";
 
 // The root node: the single top-level node, which can be neither edited nor
 // deleted (its "key" is "111").
@@ -97,8 +101,20 @@ OnlineTree load_tree(Base base);
 // Rewrites the whole tree file at once. Raises EInOutError.
 void save_tree(Base base, const OnlineTree &tree);
 
+// The tree as the console edits it: the file's tree, with the root added
+// when the file holds no node, siblings in order.
+OnlineTree load_console_tree(Base base);
+// One change of the console, applied to the tree file as it is on disk at
+// that moment: under the tree file's lock, load_console_tree, let `change`
+// edit the tree (it returns false to write nothing), order the siblings and
+// rewrite the file at once. Returns the tree as it now stands. Raises
+// TreeLevelError or EInOutError; the file is then as it was.
+OnlineTree update_tree(Base base, const std::function<bool(OnlineTree &)> &change);
+
 // Node texts, keys in their fixed order; names, addresses and file names are
-// stored raw, the notes (given plain) in the plus form.
+// stored raw, the notes (given plain) in the plus form. A raw value cannot
+// hold the bytes that end a line or a field: CR and LF become spaces, 0xA1
+// becomes "!".
 std::string folder_text(std::string_view name, bool hidden);
 std::string link_text(std::string_view name, std::string_view url, std::string_view icon,
                       std::string_view filenamegif, std::string_view notes);
@@ -123,6 +139,25 @@ std::string decode_notes(std::string_view encoded);
 // of the chosen file's name after its last "." and N the lowest number from
 // 0 for which no such stored file exists. A name without "." gives "File" N.
 std::string next_stored_file_name(Base base, std::string_view chosen_path);
+// A published file's stored copy: its `filename` value and its size.
+struct StoredCopy {
+    std::string filename;
+    std::int64_t size = 0;
+};
+// Copies the file at the native path `native_source` (the administrator's
+// `chosen_name`) to the next free stored-file name. The copy appears under
+// its name only when whole and never replaces a stored file. Raises
+// EInOutError.
+StoredCopy store_copy(Base base, const std::string &native_source, std::string_view chosen_name);
+
+// True for an address a browser would run as script ("javascript:",
+// "vbscript:", "data:"), in any letter case and with the blanks and control
+// bytes browsers skip.
+bool is_script_url(std::string_view url);
+// A link's address as the console shows it: "http://" put in front unless it
+// holds "://" or is a "mailto:" or "ftp:" address, which stay as typed.
+std::string shown_url(std::string_view url);
+
 // Lowest N from 0 for which neither <prefix>N.BMP nor <prefix>N.JPG exists in
 // Data\Online\Images\ (prefix "online" or "urlicon").
 int next_icon_number(Base base, std::string_view prefix);

@@ -85,6 +85,41 @@ void write_synced_native(const std::string& native, std::string_view bytes) {
     if (::close(fd) != 0) throw_io_error(native);
 }
 
+std::string temporary_beside(const std::string& native_target) {
+    static std::atomic<unsigned> counter{0};
+    return native_target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+}
+
+// Copies the open file `in` to a new file `native` and flushes it; closes both.
+void copy_synced(int in, const std::string& native, const std::string& source) {
+    const int out = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int saved = errno;
+        ::close(in);
+        errno = saved;
+        throw_io_error(native);
+    }
+    try {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(in, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw_io_error(source);
+            }
+            if (n == 0) break;
+            write_all(out, std::string_view(chunk, static_cast<std::size_t>(n)), native);
+        }
+        if (::fsync(out) != 0) throw_io_error(native);
+    } catch (...) {
+        ::close(in);
+        ::close(out);
+        throw;
+    }
+    ::close(in);
+    if (::close(out) != 0) throw_io_error(native);
+}
+
 bool stat_native(std::string_view system_path, struct stat& st) {
     return ::stat(native_path(system_path).c_str(), &st) == 0;
 }
@@ -226,10 +261,8 @@ void write_file_synced(std::string_view system_path, std::string_view bytes) {
 }
 
 void write_file_atomic(std::string_view system_path, std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
     const std::string target = native_path(system_path);
-    const std::string temp =
-        target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    const std::string temp = temporary_beside(target);
     try {
         write_synced_native(temp, bytes);
         if (::rename(temp.c_str(), target.c_str()) != 0) throw_io_error(target);
@@ -237,6 +270,30 @@ void write_file_atomic(std::string_view system_path, std::string_view bytes) {
         ::unlink(temp.c_str());
         throw;
     }
+}
+
+bool copy_to_new_file(const std::string& native_source, std::string_view system_target) {
+    const std::string target = native_path(system_target);
+    const int in = ::open(native_source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw_io_error(native_source);
+    const std::string temp = temporary_beside(target);
+    try {
+        copy_synced(in, temp, native_source);
+        // link() gives the whole copy the target's name only when that name
+        // is free; rename() would replace a file another program stored.
+        if (::link(temp.c_str(), target.c_str()) != 0) {
+            if (errno == EEXIST) {
+                ::unlink(temp.c_str());
+                return false;
+            }
+            throw_io_error(target);
+        }
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    ::unlink(temp.c_str());
+    return true;
 }
 
 void rename_replace(std::string_view from, std::string_view to) {

@@ -54,6 +54,14 @@ void write_file_atomic(std::string_view system_path, std::string_view bytes);
 // settings file's "F.tmp"). Raises EInOutError.
 void write_file_synced(std::string_view system_path, std::string_view bytes);
 
+// Copies the file at the native path `native_source` to `system_target`,
+// which must not exist yet: the bytes go to a temporary file beside the
+// target and are flushed to disk; only then does the copy take the target's
+// name, and never over an existing file. A copy cut short therefore never
+// appears under the target's name. Returns false, copying nothing, when the
+// target exists already (another program took the name). Raises EInOutError.
+bool copy_to_new_file(const std::string& native_source, std::string_view system_target);
+
 // Renames `from` over `to` atomically (replacing `to`). Raises EInOutError.
 void rename_replace(std::string_view from, std::string_view to);
 // Removes a file; false when it was not there. Raises EInOutError on other failures.

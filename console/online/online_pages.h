@@ -9,6 +9,6 @@ namespace vv::console {
 
 class TForm1;
 
-std::vector<QWidget*> online_pages(TForm1& main);
+std::vector<QWidget *> online_pages(TForm1 &main);
 
 } // namespace vv::console

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "console/quorl_u1_v1.h"
+#include "console/screenshots/screenshot_parts.h"
 #include "console/server_link.h"
 #include "console/schedule/event_editors.h"
 #include "console/schedule/schedule_layout.h"
@@ -26,6 +27,8 @@
 
 using namespace vv;
 using namespace vv::console;
+using vv::console::screenshots::click;
+using vv::console::screenshots::shoot;
 
 namespace {
 
@@ -37,17 +40,6 @@ void request(std::uint16_t port, const QByteArray& path, const QByteArray& agent
     if (!referer.isEmpty()) r += "Referer: " + referer + "\r\n";
     s.write(r + "\r\n");
     while (s.waitForReadyRead(2000)) s.readAll();
-}
-
-void shoot(TForm1& f, const QString& file) {
-    QTest::qWait(400);
-    f.grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
-
-void click(TForm1& f, int group, int item) {
-    QTest::mouseClick(f.bar()->caption_button(group), Qt::LeftButton);
-    QTest::mouseClick(f.bar()->item_button(group, item), Qt::LeftButton);
 }
 
 // A month of company events around `monday`, stored as the console stores them.
@@ -89,9 +81,7 @@ void write_schedule(QDate monday) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    screenshots::use_picture_font();
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
     CommandLine cl;

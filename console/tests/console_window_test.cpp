@@ -53,12 +53,11 @@
 
 using namespace vv;
 using namespace vv::console;
-
-namespace {
-
 using vv::test::answer_next_message;
 using vv::test::on_next_modal;
 using vv::test::SeenMessage;
+
+namespace {
 
 std::string ini(const test::InstallRoot& root, const char* name) { return test::read_file(root.ini(name)); }
 

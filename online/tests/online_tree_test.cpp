@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "foundation/tesmon_standard_functions.h"
 #include "online/online_tree.h"
 #include "platform/io_error.h"
 #include "testsupport/testsupport.h"
@@ -213,6 +214,62 @@ TEST_F(InRoot, LoadAndSaveTheTreeFile) {
 
     test::write_file(dir_ / "Data/Online/StructureData/tv2.dat", "r\r\n\t\tx\r\n");
     EXPECT_THROW(load_tree(Base::Console), TreeLevelError);
+}
+
+TEST_F(InRoot, UpdateAppliesToTheFileAsItIsAndWritesSorted) {
+    // No tree file yet: the change starts from the root.
+    OnlineTree after = update_tree(Base::Console, [](OnlineTree &t) {
+        t.add_child(0, folder_text("Zeta", false));
+        t.add_child(0, folder_text("alpha", false));
+        return true;
+    });
+    EXPECT_EQ(after.value(1, "name"), "alpha");
+    EXPECT_EQ(load_tree(Base::Console).serialize(), after.serialize());
+    // A change that declines writes nothing.
+    test::write_file(dir_ / "Data/Online/StructureData/tv2.dat", root_text() + "\r\n");
+    update_tree(Base::Console, [](OnlineTree &t) {
+        t.add_child(0, folder_text("Never", false));
+        return false;
+    });
+    EXPECT_EQ(test::read_file(dir_ / "Data/Online/StructureData/tv2.dat"), root_text() + "\r\n");
+    // A broken file is not rewritten.
+    const std::string broken = root_text() + "\r\n\t\t" + folder_text("X", false) + "\r\n";
+    test::write_file(dir_ / "Data/Online/StructureData/tv2.dat", broken);
+    EXPECT_THROW(update_tree(Base::Console, [](OnlineTree &) { return true; }), TreeLevelError);
+    EXPECT_EQ(test::read_file(dir_ / "Data/Online/StructureData/tv2.dat"), broken);
+}
+
+TEST_F(InRoot, StoredCopiesTakeFreeNamesAndKeepTheirBytes) {
+    touch("Data/Online/OnlineFiles/File0.doc");
+    test::write_file(dir_ / "report.doc", std::string(12345, 'r'));
+    StoredCopy copy = store_copy(Base::Console, dir_ / "report.doc", "report.doc");
+    EXPECT_EQ(copy.filename, "Data\\Online\\OnlineFiles\\File1.doc");
+    EXPECT_EQ(copy.size, 12345);
+    EXPECT_EQ(test::read_file(dir_ / "Data/Online/OnlineFiles/File0.doc"), "x");
+    EXPECT_EQ(test::read_file(dir_ / "Data/Online/OnlineFiles/File1.doc"), std::string(12345, 'r'));
+    EXPECT_THROW(store_copy(Base::Console, dir_ / "gone.doc", "gone.doc"), EInOutError);
+}
+
+TEST(OnlineTreeText, RawValuesCannotEndALineOrAField) {
+    const std::string text = link_text("a\r\nb" + A + "c", "u\nv", "i", "g", "x" + A + "\r\n");
+    EXPECT_EQ(tagged_value("name", text), "a  b!c");
+    EXPECT_EQ(tagged_value("url", text), "u v");
+    EXPECT_EQ(decode_notes(tagged_value("notes", text)), "x" + A + "\r\n"); // notes are encoded
+    EXPECT_EQ(OnlineTree::parse(text + "\r\n").size(), 1u);
+}
+
+TEST(OnlineTreeText, ScriptAddressesAndHowAddressesAreShown) {
+    for (const char *url : {"javascript:alert(1)", "JavaScript:x", "  javascript:x", "\x01javascript:x",
+                            "java\tscript:x", "jav\r\nascript:x", "vbscript:x", "data:text/html,x", "DATA:x"})
+        EXPECT_TRUE(is_script_url(url)) << url;
+    for (const char *url : {"http://example.com/javascript:x", "www.example.com", "mailto:a@b.c", "ftp://f.example",
+                            "my javascript:x", ""})
+        EXPECT_FALSE(is_script_url(url)) << url;
+    EXPECT_EQ(shown_url("www.example.com"), "http://www.example.com");
+    EXPECT_EQ(shown_url("https://example.com"), "https://example.com");
+    EXPECT_EQ(shown_url("mailto:office@example.com"), "mailto:office@example.com");
+    EXPECT_EQ(shown_url("MailTo:office@example.com"), "MailTo:office@example.com");
+    EXPECT_EQ(shown_url("ftp:files.example.com"), "ftp:files.example.com");
 }
 
 } // namespace

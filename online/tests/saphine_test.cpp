@@ -257,8 +257,10 @@ TEST_F(Saphine, DownloadSendsHeadersAndTheStoredBytes) {
 TEST_F(Saphine, DownloadNameCannotBreakTheHeader) {
     OnlineTree t;
     t.add_top_level(root_text());
-    t.add_child(0, file_text("f", "Data\\Online\\OnlineFiles\\File0.txt", "",
-                             "a\rb\x01Set-Cookie: c=1\x7f\t.txt", "", "2 bytes", ""));
+    // Bytes the console never writes, as a hand-edited tree file may hold them.
+    std::string text = file_text("f", "Data\\Online\\OnlineFiles\\File0.txt", "", "@", "", "2 bytes", "");
+    text.replace(text.find("@"), 1, "a\rb\x01Set-Cookie: c=1\x7f\t.txt");
+    t.add_child(0, text);
     write_tree(t);
     store("File0.txt", "ok");
     EXPECT_EQ(download("frm_node=1").out,

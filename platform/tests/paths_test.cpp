@@ -158,3 +158,23 @@ TEST(ProgramFolder, BecomesTheCurrentFolder) {
     EXPECT_EQ(fs::path(folder), expected);
     EXPECT_EQ(fs::current_path(), expected);
 }
+
+TEST(CopyToNewFile, CopiesWholeAndNeverReplaces) {
+    TempDir root;
+    InFolder here(root.path());
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+    vv::test::write_file(root / "source.bin", bytes);
+    ASSERT_TRUE(vv::platform::copy_to_new_file(root / "source.bin", "Copy.bin"));
+    EXPECT_EQ(vv::test::read_file(root / "Copy.bin"), bytes);
+    // The name is taken: nothing is copied and the file there stays.
+    vv::test::write_file(root / "Taken.bin", "mine");
+    EXPECT_FALSE(vv::platform::copy_to_new_file(root / "source.bin", "Taken.bin"));
+    EXPECT_EQ(vv::test::read_file(root / "Taken.bin"), "mine");
+    // A source that cannot be read is an input/output error and leaves nothing behind.
+    EXPECT_THROW(vv::platform::copy_to_new_file(root / "missing.bin", "Never.bin"), vv::EInOutError);
+    EXPECT_THROW(vv::platform::copy_to_new_file(root.path(), "Folder.bin"), vv::EInOutError);
+    std::vector<std::string> names = vv::platform::list_folder(".");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Copy.bin", "Taken.bin", "source.bin"}));
+}

@@ -4,7 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include <gif_lib.h>
+#include "platform/qt/qt_gif.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -49,134 +49,13 @@ QImage straight(const QImage &img) {
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
-// ---------------------------------------------------------------- indexed
+using Indexed = vv::qt::PalettePicture;
 
-struct Indexed {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels; // row by row, top first
-    std::vector<QRgb> palette;   // opaque colours; the transparent slot follows them
-    bool has_transparent = false;
-    int transparent_index() const { return static_cast<int>(palette.size()); }
-};
-
-// Turns a drawing into palette pixels: exact when it has few enough colours,
-// otherwise through giflib's median-cut quantiser.
-Indexed to_indexed(const QImage &src, std::optional<QColor> matte, const std::string &path) {
-    const QImage img = straight(src);
-    Indexed out;
-    out.width = img.width();
-    out.height = img.height();
-    const size_t n = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
-    std::vector<QRgb> colours(n);
-    std::vector<bool> clear(n, false);
-    for (int y = 0; y < out.height; ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        for (int x = 0; x < out.width; ++x) {
-            const size_t i = static_cast<size_t>(y) * out.width + x;
-            const QRgb p = line[x];
-            const int a = qAlpha(p);
-            if (a < 128) {
-                clear[i] = true;
-                out.has_transparent = true;
-                continue;
-            }
-            if (matte && a < 255) {
-                auto mix = [a](int c, int m) { return (c * a + m * (255 - a) + 127) / 255; };
-                colours[i] = qRgb(mix(qRed(p), matte->red()), mix(qGreen(p), matte->green()),
-                                  mix(qBlue(p), matte->blue()));
-            } else {
-                colours[i] = qRgb(qRed(p), qGreen(p), qBlue(p));
-            }
-        }
-    }
-    const int limit = out.has_transparent ? 255 : 256;
-    std::map<QRgb, int> distinct;
-    for (size_t i = 0; i < n; ++i)
-        if (!clear[i])
-            distinct.emplace(colours[i], 0);
-    out.pixels.assign(n, 0);
-    if (static_cast<int>(distinct.size()) <= limit) {
-        for (auto &[rgb, index] : distinct) {
-            index = static_cast<int>(out.palette.size());
-            out.palette.push_back(rgb);
-        }
-        for (size_t i = 0; i < n; ++i)
-            if (!clear[i])
-                out.pixels[i] = static_cast<uint8_t>(distinct[colours[i]]);
-    } else {
-        std::vector<GifByteType> r, g, b;
-        std::vector<size_t> where;
-        for (size_t i = 0; i < n; ++i) {
-            if (clear[i])
-                continue;
-            r.push_back(static_cast<GifByteType>(qRed(colours[i])));
-            g.push_back(static_cast<GifByteType>(qGreen(colours[i])));
-            b.push_back(static_cast<GifByteType>(qBlue(colours[i])));
-            where.push_back(i);
-        }
-        std::vector<GifByteType> index(where.size());
-        GifColorType map[256];
-        int size = limit;
-        if (GifQuantizeBuffer(static_cast<unsigned>(where.size()), 1, &size, r.data(), g.data(), b.data(),
-                              index.data(), map) != GIF_OK)
-            fail(path, "colour quantisation failed");
-        for (int c = 0; c < size; ++c)
-            out.palette.push_back(qRgb(map[c].Red, map[c].Green, map[c].Blue));
-        for (size_t k = 0; k < where.size(); ++k)
-            out.pixels[where[k]] = index[k];
-    }
-    if (out.has_transparent)
-        for (size_t i = 0; i < n; ++i)
-            if (clear[i])
-                out.pixels[i] = static_cast<uint8_t>(out.transparent_index());
-    return out;
-}
-
-// ---------------------------------------------------------------- GIF
-
-void save_gif(const std::string &path, const Indexed &ix) {
-    int used = static_cast<int>(ix.palette.size()) + (ix.has_transparent ? 1 : 0);
-    int bits = 1;
-    while ((1 << bits) < used)
-        ++bits;
-    ColorMapObject *map = GifMakeMapObject(1 << bits, nullptr);
-    if (!map)
-        fail(path, "out of memory");
-    for (int c = 0; c < (1 << bits); ++c) {
-        const QRgb rgb = c < static_cast<int>(ix.palette.size()) ? ix.palette[c] : qRgb(255, 255, 255);
-        map->Colors[c] =
-            GifColorType{static_cast<GifByteType>(qRed(rgb)), static_cast<GifByteType>(qGreen(rgb)),
-                         static_cast<GifByteType>(qBlue(rgb))};
-    }
-    int error = 0;
-    GifFileType *gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) {
-        GifFreeMapObject(map);
-        fail(path, std::string("cannot open: ") + GifErrorString(error));
-    }
-    bool ok = true;
-    EGifSetGifVersion(gif, ix.has_transparent);
-    ok = ok && EGifPutScreenDesc(gif, ix.width, ix.height, bits, 0, map) == GIF_OK;
-    if (ok && ix.has_transparent) {
-        GraphicsControlBlock gcb{};
-        gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
-        gcb.UserInputFlag = false;
-        gcb.DelayTime = 0;
-        gcb.TransparentColor = ix.transparent_index();
-        GifByteType ext[4];
-        const size_t len = EGifGCBToExtension(&gcb, ext);
-        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(len), ext) == GIF_OK;
-    }
-    ok = ok && EGifPutImageDesc(gif, 0, 0, ix.width, ix.height, false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> row(static_cast<size_t>(ix.width));
-    for (int y = 0; ok && y < ix.height; ++y) {
-        std::copy_n(ix.pixels.begin() + static_cast<ptrdiff_t>(y) * ix.width, ix.width, row.begin());
-        ok = EGifPutLine(gif, row.data(), ix.width) == GIF_OK;
-    }
-    const int close_error = EGifCloseFile(gif, &error) == GIF_OK ? 0 : error;
-    GifFreeMapObject(map);
-    if (!ok || close_error)
-        fail(path, "cannot write GIF");
+Indexed to_indexed(const QImage &img, std::optional<QColor> matte, const std::string &path) {
+    std::optional<Indexed> ix = vv::qt::palette_picture(img, {matte});
+    if (!ix)
+        fail(path, "colour quantisation failed");
+    return *ix;
 }
 
 // ---------------------------------------------------------------- BMP
@@ -382,7 +261,10 @@ void Writer::verify(const std::string &path, const QImage &img) const {
 
 void Writer::gif(const std::string &rel, const QImage &img, GifEdge edge) {
     const std::string path = path_for(rel);
-    save_gif(path, to_indexed(img, edge.matte, path));
+    const QByteArray bytes = vv::qt::gif_bytes(to_indexed(img, edge.matte, path));
+    if (bytes.isEmpty())
+        fail(path, "cannot write GIF");
+    write_file(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     verify(path, img);
     ++count_;
 }

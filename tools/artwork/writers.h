@@ -4,19 +4,15 @@
 // the splash. Every writer checks its result by reading it back.
 #include <QColor>
 #include <QImage>
+
+#include "platform/qt/qt_gif.h"
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace artwork {
 
-// How the partly transparent edge pixels of a drawing become GIF pixels:
-// with a matte colour they are blended onto it (for pictures that always sit
-// on that colour); without one they keep their own colour (hard edge, no halo
-// on any background). Pixels less than half covered become transparent.
-struct GifEdge {
-    std::optional<QColor> matte;
-};
+using GifEdge = vv::qt::GifEdge;
 
 class Writer {
   public:

@@ -25,9 +25,12 @@ long long now_ms() {
 }
 } // namespace
 
-ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> args) {
+ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> args)
+    : ServerProcess(root, std::move(args), VV_PROGRAM_VV_HEADLESS_HOST) {}
+
+ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> args, const std::string& program) {
     std::string host = root.path() + "/quorl_p1_v1";
-    fs::copy_file(VV_PROGRAM_VV_HEADLESS_HOST, host, fs::copy_options::overwrite_existing);
+    fs::copy_file(program, host, fs::copy_options::overwrite_existing);
     int err[2];
     if (pipe(err) != 0) throw std::runtime_error("pipe");
     pid_ = fork();

@@ -15,6 +15,8 @@ public:
     // Copies the host program into `root` and starts it with `args` (after
     // "--headless"). Waits until it reports Online or ends.
     ServerProcess(const InstallRoot& root, std::vector<std::string> args);
+    // The same with another host program (the console, quorl_p1_v1).
+    ServerProcess(const InstallRoot& root, std::vector<std::string> args, const std::string& program);
     ~ServerProcess();
     bool online() const { return port_ != 0; }
     int port() const { return port_; }
