@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-namespace vv::console::test {
+namespace vv::test {
 
 // The name that assistive technology reads for a widget.
 inline QString accessible_name(QWidget* w) {
@@ -41,4 +41,4 @@ inline QStringList unnamed_controls(QWidget* screen) {
     return missing;
 }
 
-} // namespace vv::console::test
+} // namespace vv::test

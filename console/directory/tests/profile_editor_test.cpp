@@ -488,7 +488,7 @@ class ProfileEditorTest : public QObject {
         QVERIFY(f);
         for (QWidget* screen :
              std::initializer_list<QWidget*>{f->add_employee_profile(), f->edit_employee_profile()})
-            QCOMPARE(vv::console::test::unnamed_controls(screen), QStringList());
+            QCOMPARE(vv::test::unnamed_controls(screen), QStringList());
         Temployee_profile* e = f->add_employee_profile()->profile();
         QCOMPARE(field<Tform_string>(e, "Email")->box()->accessibleName(), QStringLiteral("Email"));
         QCOMPARE(field<Tform_string>(e, "First Name")->clear_button()->accessibleName(),

@@ -537,28 +537,28 @@ class OnlineScreensTest : public QObject {
         vv::reset_settings_store();
         QCOMPARE(vv::setting_in("Data\\ProgData\\Configuration\\INI\\online_config.dat", "ShowPage"),
                  std::string(was ? "FALSE" : "TRUE"));
-        QVERIFY(vv::console::test::unnamed_controls(&config).isEmpty());
+        QVERIFY(vv::test::unnamed_controls(&config).isEmpty());
     }
 
     void every_control_is_named() {
         open_screen(docs_tree());
-        const QStringList unnamed = vv::console::test::unnamed_controls(screen_.get());
+        const QStringList unnamed = vv::test::unnamed_controls(screen_.get());
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
-        QCOMPARE(vv::console::test::accessible_name(screen_->tree_view()),
+        QCOMPARE(vv::test::accessible_name(screen_->tree_view()),
                  QStringLiteral("Online Resources"));
         click_node("Docs");
-        QCOMPARE(vv::console::test::accessible_name(editor()->directory_panel()->name_edit()),
+        QCOMPARE(vv::test::accessible_name(editor()->directory_panel()->name_edit()),
                  QStringLiteral("Directory Name"));
-        QCOMPARE(vv::console::test::accessible_name(editor()->directory_panel()->store_button()),
+        QCOMPARE(vv::test::accessible_name(editor()->directory_panel()->store_button()),
                  QStringLiteral("Apply"));
-        QCOMPARE(vv::console::test::accessible_name(screen_->delete_button()),
+        QCOMPARE(vv::test::accessible_name(screen_->delete_button()),
                  QStringLiteral("Delete Folder"));
         click(screen_->add_file_button());
-        QCOMPARE(vv::console::test::accessible_name(editor()->file_panel()->store_button()),
+        QCOMPARE(vv::test::accessible_name(editor()->file_panel()->store_button()),
                  QStringLiteral("Add File"));
-        QCOMPARE(vv::console::test::accessible_name(editor()->file_panel()->name_edit()),
+        QCOMPARE(vv::test::accessible_name(editor()->file_panel()->name_edit()),
                  QStringLiteral("File Display Name"));
-        QCOMPARE(vv::console::test::accessible_name(editor()->link_panel()->url_edit()),
+        QCOMPARE(vv::test::accessible_name(editor()->link_panel()->url_edit()),
                  QStringLiteral("URL"));
     }
 };

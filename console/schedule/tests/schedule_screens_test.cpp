@@ -568,9 +568,9 @@ class ScheduleScreensTest : public QObject {
 
     void every_control_has_a_name() {
         auto s = open_screen();
-        QCOMPARE(vv::console::test::unnamed_controls(s.get()), QStringList());
+        QCOMPARE(vv::test::unnamed_controls(s.get()), QStringList());
         Tschedule_config config;
-        QCOMPARE(vv::console::test::unnamed_controls(&config), QStringList());
+        QCOMPARE(vv::test::unnamed_controls(&config), QStringList());
         QCOMPARE(s->calendar()->accessibleName(), QStringLiteral("Calendar"));
         QCOMPARE(s->day_view()->accessibleName(), QStringLiteral("Day view"));
         QCOMPARE(s->editor("meeting")->field("with")->accessibleName(), QStringLiteral("With"));
