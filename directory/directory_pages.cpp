@@ -437,13 +437,6 @@ std::string profile_css(Base base) {
            style_body(base, "MF");
 }
 
-bool allowed_site_link(std::string_view site) {
-    const std::string low = lowered_ascii(site);
-    for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"})
-        if (low.rfind(scheme, 0) == 0) return true;
-    return false;
-}
-
 std::string error_page() {
     auto calendar = [](const char* name) {
         cgi::CalLinkRec links;

@@ -430,9 +430,10 @@ void replace_profile(const DirectoryFiles& files, std::int64_t index, const Prof
     write_record_at(files.master, index, encode_profile(profile), false);
 }
 
-void delete_profile(const DirectoryFiles& files, std::int64_t index) {
-    platform::FileLock lock(files.master);
-    const std::string old_file = platform::read_file(files.master);
+namespace {
+
+// The delete itself, on the file's bytes as read under the caller's lock.
+void delete_locked(const DirectoryFiles& files, const std::string& old_file, std::int64_t index) {
     const std::size_t count = old_file.size() / kRecordSize;
     std::string kept;
     kept.reserve(old_file.size());
@@ -446,6 +447,25 @@ void delete_profile(const DirectoryFiles& files, std::int64_t index) {
         platform::rename_replace(files.master_backup(1), files.master_backup(2));
     platform::write_file_atomic(files.master_backup(1), old_file);
     platform::rename_replace(files.master_tmp(), files.master);
+}
+
+} // namespace
+
+void delete_profile(const DirectoryFiles& files, std::int64_t index) {
+    platform::FileLock lock(files.master);
+    delete_locked(files, platform::read_file(files.master), index);
+}
+
+bool delete_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, const Profile& shown) {
+    platform::FileLock lock(files.master);
+    std::string old_file;
+    if (!platform::read_file_if_exists(files.master, old_file)) return false;
+    const auto count = static_cast<std::int64_t>(old_file.size() / kRecordSize);
+    if (index < 0 || index >= count) return false;
+    const std::string_view at(old_file.data() + static_cast<std::size_t>(index) * kRecordSize, kRecordSize);
+    if (decode_profile(at) != shown) return false;
+    delete_locked(files, old_file, index);
+    return true;
 }
 
 // ---- Search ----

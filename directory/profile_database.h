@@ -112,6 +112,11 @@ void replace_profile(const DirectoryFiles& files, std::int64_t index, const Prof
 // before as .002. MasterUser.dat is whole at every moment: the new file is
 // built as MasterUser.tmp and renamed over it in one step.
 void delete_profile(const DirectoryFiles& files, std::int64_t index);
+// delete_profile for a record named by an index kept since it was shown: the
+// record at `index` is removed only when it still holds `shown`, checked and
+// removed under one hold of the file's lock. False (nothing changed) when a
+// delete or an add in between moved another record, or none, to that place.
+bool delete_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, const Profile& shown);
 
 // ---- Search ----
 
