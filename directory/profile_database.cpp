@@ -304,6 +304,30 @@ std::string phone_text(const Phone& p) {
     }
 }
 
+std::string listed_name(const Profile& p) {
+    std::string name;
+    if (!p.first_name.empty()) {
+        name = p.first_name + " ";
+        if (!p.middle_name.empty()) name += std::string(1, p.middle_name[0]) + ". ";
+    } else if (!p.title.empty()) {
+        name = p.title + " ";
+    }
+    return name + p.last_name;
+}
+
+const char* birth_month_name(std::int32_t month) {
+    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    return month >= 0 && month < 12 ? kMonths[month] : "????";
+}
+
+std::string photo_file_name(const Profile& p) {
+    std::string name = p.photograph;
+    if (const auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (const auto back = name.rfind('\\'); back != std::string::npos) name = name.substr(back + 1);
+    return name;
+}
+
 std::vector<std::string> skills_of(const Profile& profile) {
     std::vector<std::string> skills;
     for (const std::string& slot : profile.skill_slots) {

@@ -69,6 +69,15 @@ struct Profile {
     bool operator==(const Profile&) const = default;
 };
 
+// The name a search result shows: first name and a space, then the middle
+// name's first letter and ". " when there is a middle name; or, without a
+// first name, the title and a space; then the last name.
+std::string listed_name(const Profile& profile);
+// "January" to "December" for the birth month 0 to 11, "????" for any other.
+const char* birth_month_name(std::int32_t month);
+// The file name of the photograph path (after the last "/" and then the last "\").
+std::string photo_file_name(const Profile& profile);
+
 // Skills of a profile: the non-empty slots before the end marker (or before
 // the end of the slots when the marker is missing).
 std::vector<std::string> skills_of(const Profile& profile);

@@ -29,6 +29,7 @@
 #include "console/form_image.h"
 #include "console/help/help_about.h"
 #include "console/message_windows.h"
+#include "console/tests/modal_answers.h"
 #include "console/help/help_layout.h"
 #include "console/quorl_u1_v1.h"
 #include "console/server/server_appearance.h"
@@ -54,34 +55,9 @@ using namespace vv::console;
 
 namespace {
 
-// Acts on the next modal window as soon as it is open (message windows,
-// colour and file dialogs run their own event loop).
-void on_next_modal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
-
-struct SeenMessage {
-    QString caption, text;
-};
-// Presses OK on the next message window and remembers what it said.
-std::shared_ptr<SeenMessage> answer_next_message(bool ok = true) {
-    auto seen = std::make_shared<SeenMessage>();
-    on_next_modal([seen, ok](QWidget* w) {
-        seen->caption = w->windowTitle();
-        if (auto* t = w->findChild<QLabel*>(QStringLiteral("text"))) seen->text = t->text();
-        if (auto* d = qobject_cast<QDialog*>(w)) ok ? d->accept() : d->reject();
-    });
-    return seen;
-}
+using test::answer_next_message;
+using test::on_next_modal;
+using test::SeenMessage;
 
 std::string ini(const test::InstallRoot& root, const char* name) { return test::read_file(root.ini(name)); }
 
