@@ -7,11 +7,11 @@
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 #include "console/console_pictures.h"
 #include "console/message_windows.h"
+#include "platform/ascii.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_pictures.h"
@@ -27,8 +27,14 @@ std::string next_picture_name(const std::string& folder, const std::string& pref
 }
 
 Tform_image::Tform_image(std::string folder, std::string prefix, QWidget* parent)
-    : QWidget(parent), folder_(std::move(folder)), prefix_(std::move(prefix)) {
+    : Tform_field(114, parent), folder_(std::move(folder)), prefix_(std::move(prefix)) {
     resize(220, 114);
+    store_ = [this](std::string_view source_name, std::string_view bytes) {
+        const bool gif = platform::lowered_ascii(source_name).find(".gif") != std::string::npos;
+        const std::string target = next_picture_name(folder_, prefix_) + (gif ? ".GIF" : ".JPG");
+        platform::write_file_atomic(target, bytes);
+        return target;
+    };
     frame_ = new QFrame(this);
     frame_->setFrameShape(QFrame::Box);
     frame_->setStyleSheet(QStringLiteral("background: white; border: 1px solid #404040;"));
@@ -43,22 +49,11 @@ Tform_image::Tform_image(std::string folder, std::string prefix, QWidget* parent
     scale_ = new QCheckBox(QStringLiteral("Scale"), this);
     scale_->setObjectName(QStringLiteral("scale"));
     scale_->setToolTip(QStringLiteral("Check this if you want your image to automatically be scaled to a default size"));
-    reset_ = new QPushButton(this);
+    scale_->setAccessibleName(QStringLiteral("Scale"));
+    reset_ = dot_button(true, QStringLiteral("Reset to no image"));
     reset_->setObjectName(QStringLiteral("reset"));
-    reset_->setToolTip(QStringLiteral("Reset to no image"));
-    template_ = new QPushButton(this);
+    template_ = dot_button(false, QStringLiteral("Select next image templates (cycles)"));
     template_->setObjectName(QStringLiteral("template"));
-    template_->setToolTip(QStringLiteral("Select next image templates (cycles)"));
-    const QIcon red = console_icon("System_dot_red.BMP"), blue = console_icon("System_dot_blue.BMP");
-    reset_->setIcon(red);
-    template_->setIcon(blue);
-    for (QPushButton* b : {reset_, template_}) {
-        b->setFlat(true);
-        b->setIconSize(QSize(11, 11));
-        b->setFocusPolicy(Qt::NoFocus);
-    }
-    // Off-screen until the first paint places them.
-    for (QWidget* w : std::initializer_list<QWidget*>{frame_, picture_, load_, scale_, reset_, template_}) w->move(-1000, 0);
 
     connect(load_, &QPushButton::clicked, this, [this] {
         QFileDialog dialog(this, QStringLiteral("Open"));
@@ -76,8 +71,8 @@ Tform_image::Tform_image(std::string folder, std::string prefix, QWidget* parent
     connect(scale_, &QCheckBox::clicked, this, &Tform_image::changed);
 }
 
-void Tform_image::place() {
-    const int W = width(), b = xBorder;
+void Tform_image::place(int W) {
+    const int b = xBorder;
     const int px = W - 80 - 110;
     picture_->setGeometry(px, b + 7, 80, 100);
     frame_->setGeometry(px - 2, b + 5, 84, 104);
@@ -87,19 +82,10 @@ void Tform_image::place() {
     load_->setGeometry(px + 80 + 5, b + 5, 100, 25);
     scale_->setGeometry(px + 80 + 5, b + 30, 100, 20);
     scale_->setStyleSheet(QStringLiteral("color: %1;").arg(xTextcolor.name()));
-    placed_ = true;
 }
 
-void Tform_image::paintEvent(QPaintEvent*) {
-    if (!placed_) place();
-    QPainter p(this);
-    p.fillRect(rect(), xBackcolor);
-    QFont f = font();
-    f.setBold(true);
-    f.setPointSize(10);
-    p.setFont(f);
-    p.setPen(xTextcolor);
-    p.drawText(8, xBorder + 3 + QFontMetrics(f).ascent(), xCaption);
+void Tform_image::paintEvent(QPaintEvent* event) {
+    Tform_field::paintEvent(event);
     if (file_.empty() && platform::file_exists(folder_ + "Default0.JPG")) {
         // Deferred: the template action changes what is shown.
         QMetaObject::invokeMethod(this, [this] { if (file_.empty()) next_template(); }, Qt::QueuedConnection);
@@ -137,8 +123,7 @@ void Tform_image::load_from(const QString& native_source) {
                      "Unable to Load Picture", kAlertPicture);
         return;
     }
-    const bool gif = QFileInfo(native_source).fileName().toLower().contains(QStringLiteral(".gif"));
-    const std::string target = next_picture_name(folder_, prefix_) + (gif ? ".GIF" : ".JPG");
+    std::string target;
     try {
         QFile source(native_source);
         if (!source.open(QIODevice::ReadOnly)) {
@@ -146,7 +131,8 @@ void Tform_image::load_from(const QString& native_source) {
                                      qt::from_qstring(source.errorString()));
         }
         const QByteArray bytes = source.readAll();
-        platform::write_file_atomic(target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        target = store_(qt::from_qstring(QFileInfo(native_source).fileName()),
+                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const EInOutError& e) {
         show_message("\r\n" + std::string(e.what()), "Unable to Load Picture", kErrorPicture);
         return;

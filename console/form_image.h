@@ -4,8 +4,11 @@
 // to the folder's placeholder "Default0.JPG" or cycles through its templates
 // "Default<n>.JPG", with a "Scale" switch.
 #include <QPixmap>
-#include <QWidget>
+#include <functional>
 #include <string>
+#include <string_view>
+
+#include "console/form_field.h"
 
 class QLabel;
 class QPushButton;
@@ -18,16 +21,18 @@ namespace vv::console {
 // which neither prefix N ".GIF" nor prefix N ".JPG" exists in the folder.
 std::string next_picture_name(const std::string& folder, const std::string& prefix);
 
-class Tform_image : public QWidget {
+class Tform_image : public Tform_field {
     Q_OBJECT
 public:
     // `folder` is a system path ending in a backslash.
     Tform_image(std::string folder, std::string prefix, QWidget* parent = nullptr);
 
-    QString xCaption;
-    QColor xBackcolor = QColor(0x80, 0x80, 0x80);
-    QColor xTextcolor = Qt::white;
-    int xBorder = 5;
+    // How a loaded picture is stored: given the chosen file's name and its
+    // bytes, writes them under a new name and returns that path. By default
+    // the folder's next free prefix N name; an owner whose names are shared
+    // with other writers gives one that names and writes under their lock.
+    using Store = std::function<std::string(std::string_view source_name, std::string_view bytes)>;
+    void set_store(Store store) { store_ = std::move(store); }
 
     // The shown picture's file (system path); empty when none.
     const std::string& file() const { return file_; }
@@ -54,15 +59,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void place(int W) override;
 
 private:
-    void place();
     void show_picture(const std::string& file, bool scaled);
 
     std::string folder_, prefix_;
     std::string file_;
+    Store store_;
     int counter_ = 0;
-    bool placed_ = false;
     QLabel* picture_ = nullptr;
     QFrame* frame_ = nullptr;
     QPushButton* load_ = nullptr;

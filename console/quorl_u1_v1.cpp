@@ -13,6 +13,7 @@
 
 #include "console/console_pictures.h"
 #include "console/directory/directory_pages.h"
+#include "console/directory/employee_profile_screens.h"
 #include "console/help/help_about.h"
 #include "console/help/help_credits.h"
 #include "console/help/help_layout.h"
@@ -192,6 +193,9 @@ void TForm1::build_pages() {
         inner_[i] = inner;
         notebook1_->addWidget(inner);
     }
+    add_profile1_ = inner_[0]->widget(2)->findChild<Tadd_employee_profile*>();
+    edit_profile1_ = inner_[0]->widget(1)->findChild<Tedit_employee_profile*>();
+    connect(edit_profile1_, &Tedit_employee_profile::back_to_search, this, &TForm1::back2search);
     connect(about1_, &Thelp_about::step_clicked, this, [this](int) { bar_->open_group(0); });
     connect(config1_, &Tserver_config::guide_link_clicked, this, [this] {
         about1_->set_guide_step(2);
@@ -232,6 +236,16 @@ void TForm1::show_page(int outer, int inner) {
     QStackedWidget* stack = inner_.at(static_cast<std::size_t>(outer));
     // The stack lays its page out to fill it, so the screen follows resizing.
     stack->setCurrentIndex(inner);
+}
+
+void TForm1::editProfile(std::int64_t index) {
+    show_page(0, 1);
+    edit_profile1_->load(index);
+}
+
+void TForm1::back2search(bool refresh) {
+    show_page(0, 0);
+    if (refresh) emit search_refresh_requested();
 }
 
 int TForm1::outer_page() const { return notebook1_->currentIndex(); }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <cstdint>
 
 #include "webserver/server_host.h"
 
@@ -26,6 +27,8 @@ class Tserver_logs;
 class Thelp_layout;
 class Thelp_about;
 class Thelp_credits;
+class Tadd_employee_profile;
+class Tedit_employee_profile;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -54,14 +57,25 @@ public:
     Tserver_logs* server_logs() const { return logs1_; }
     Thelp_about* help_about() const { return about1_; }
     Thelp_layout* help_layout() const { return help1_; }
+    Tadd_employee_profile* add_employee_profile() const { return add_profile1_; }
+    Tedit_employee_profile* edit_employee_profile() const { return edit_profile1_; }
     ServerLink* server_link() const { return link_; }
     QSystemTrayIcon* tray() const { return tray_; }
     bool first_activation_done() const { return activated_; }
+
+    // Shows the directory's edit screen with the profile at `index` (from 0).
+    void editProfile(std::int64_t index);
+    // Shows the directory's search screen; with `refresh`, asks it to repeat
+    // its current page (search_refresh_requested).
+    void back2search(bool refresh);
 
 public slots:
     void bring_to_front();
 
 signals:
+    // The search screen repeats its current page: the profiles changed.
+    void search_refresh_requested();
+
     // The window has closed (the server is stopped by then): the program ends.
     void closed();
 
@@ -97,6 +111,8 @@ private:
     Thelp_layout* help1_ = nullptr;
     Thelp_about* about1_ = nullptr;
     Thelp_credits* credits1_ = nullptr;
+    Tadd_employee_profile* add_profile1_ = nullptr;
+    Tedit_employee_profile* edit_profile1_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
 };
 

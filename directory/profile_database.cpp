@@ -454,6 +454,24 @@ void replace_profile(const DirectoryFiles& files, std::int64_t index, const Prof
     write_record_at(files.master, index, encode_profile(profile), false);
 }
 
+std::string read_record(const DirectoryFiles& files, std::int64_t index) {
+    RecordReader reader(files.master);
+    if (!reader.exists() || index < 0 || index >= reader.count()) return {};
+    return reader.read_at(index);
+}
+
+bool record_unchanged_locked(const DirectoryFiles& files, std::int64_t index, std::string_view expected) {
+    return expected.size() == kRecordSize && read_record(files, index) == expected;
+}
+
+bool replace_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, std::string_view expected,
+                                  const Profile& profile) {
+    platform::FileLock lock(files.master);
+    if (!record_unchanged_locked(files, index, expected)) return false;
+    write_record_at(files.master, index, encode_profile(profile), false);
+    return true;
+}
+
 namespace {
 
 // The delete itself, on the file's bytes as read under the caller's lock.
@@ -480,15 +498,10 @@ void delete_profile(const DirectoryFiles& files, std::int64_t index) {
     delete_locked(files, platform::read_file(files.master), index);
 }
 
-bool delete_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, const Profile& shown) {
+bool delete_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, std::string_view expected) {
     platform::FileLock lock(files.master);
-    std::string old_file;
-    if (!platform::read_file_if_exists(files.master, old_file)) return false;
-    const auto count = static_cast<std::int64_t>(old_file.size() / kRecordSize);
-    if (index < 0 || index >= count) return false;
-    const std::string_view at(old_file.data() + static_cast<std::size_t>(index) * kRecordSize, kRecordSize);
-    if (decode_profile(at) != shown) return false;
-    delete_locked(files, old_file, index);
+    if (!record_unchanged_locked(files, index, expected)) return false;
+    delete_locked(files, platform::read_file(files.master), index);
     return true;
 }
 
@@ -530,7 +543,7 @@ SearchPage search_page(const DirectoryFiles& files, const Profile& criteria, std
     page.pages = ceil_div(page.total_matches, page_size);
     page.current_page = ceil_div(start + 1, page_size);
     const auto& taken = (start >= 1 && page.total_matches >= start) ? after_start : first;
-    for (const auto& [n, bytes] : taken) page.hits.push_back({n, decode_profile(bytes)});
+    for (const auto& [n, bytes] : taken) page.hits.push_back({n, decode_profile(bytes), bytes});
     page.on_page = static_cast<std::int64_t>(page.hits.size());
     return page;
 }
@@ -651,6 +664,13 @@ std::string next_photo_name(const DirectoryFiles& files) {
         const std::string stem = files.photos + "User" + std::to_string(n);
         if (!platform::file_exists(stem + ".GIF") && !platform::file_exists(stem + ".JPG")) return stem;
     }
+}
+
+std::string import_photo(const DirectoryFiles& files, std::string_view source_name, std::string_view bytes) {
+    platform::FileLock lock(files.master);
+    const std::string target = next_photo_name(files) + photo_extension(source_name);
+    platform::write_file_atomic(target, bytes);
+    return target;
 }
 
 } // namespace vv::directory

@@ -117,15 +117,28 @@ void append_profile(const DirectoryFiles& files, const Profile& profile);
 // Writes the record at `index` (from 0) of the existing file; an index outside
 // the file is refused with std::out_of_range.
 void replace_profile(const DirectoryFiles& files, std::int64_t index, const Profile& profile);
+// The bytes of the record at `index` (from 0); empty when the index is
+// outside the file or the file is missing. The console keeps them to check,
+// before it changes that record, that it is still the one it showed.
+std::string read_record(const DirectoryFiles& files, std::int64_t index);
+// Whether the record at `index` is still `expected`. The caller holds the
+// master file's lock, so that nothing changes between this check and its write.
+bool record_unchanged_locked(const DirectoryFiles& files, std::int64_t index, std::string_view expected);
+// replace_profile, done only when the record at `index` is still `expected`
+// (the check and the write under one hold of the lock). False, with nothing
+// written, when the record changed or is gone.
+bool replace_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, std::string_view expected,
+                                  const Profile& profile);
 // Removes the record at `index`, keeping the previous file as .001 and the one
 // before as .002. MasterUser.dat is whole at every moment: the new file is
 // built as MasterUser.tmp and renamed over it in one step.
 void delete_profile(const DirectoryFiles& files, std::int64_t index);
 // delete_profile for a record named by an index kept since it was shown: the
-// record at `index` is removed only when it still holds `shown`, checked and
-// removed under one hold of the file's lock. False (nothing changed) when a
-// delete or an add in between moved another record, or none, to that place.
-bool delete_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, const Profile& shown);
+// record at `index` is removed only when it still holds the bytes `expected`
+// (read_record, SearchHit::record), checked and removed under one hold of the
+// file's lock. False, with nothing changed, when a delete or an add in between
+// moved another record, or none, to that place.
+bool delete_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, std::string_view expected);
 
 // ---- Search ----
 
@@ -137,6 +150,7 @@ bool profile_matches(RecordView record, const Profile& criteria);
 struct SearchHit {
     std::int64_t number = 0; // record number from 1
     Profile profile;
+    std::string record;      // the record's bytes as read
 };
 
 struct SearchPage {
@@ -183,5 +197,9 @@ void store_skill(const DirectoryFiles& files, const std::string& name, const std
 std::string next_photo_name(const DirectoryFiles& files);
 // ".GIF" when the source file name holds ".gif" (small letters compared), else ".JPG".
 std::string photo_extension(std::string_view source_name);
+// Stores an uploaded photograph: names it with next_photo_name plus the
+// extension of `source_name` and writes `bytes` there, both under the master
+// file's lock, so that two uploads never take the same name. Returns the path.
+std::string import_photo(const DirectoryFiles& files, std::string_view source_name, std::string_view bytes);
 
 } // namespace vv::directory

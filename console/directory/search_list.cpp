@@ -130,7 +130,7 @@ void Tsearch_list::run_search(const directory::Profile& criteria, std::int64_t s
             footer_->set_counts(page.total_matches, page.total_records);
             pages_ = static_cast<int>(page.pages);
             for (const directory::SearchHit& hit : page.hits) {
-                auto* r = new Tsearch_record(hit.profile, hit.number - 1, files_, pictures_, this);
+                auto* r = new Tsearch_record(hit, files_, pictures_, this);
                 connect(r, &Tsearch_record::edit_clicked, this, [this](Tsearch_record* rec) { emit edit_requested(rec->index()); });
                 connect(r, &Tsearch_record::delete_clicked, this, &Tsearch_list::delete_record);
                 connect(r, &Tsearch_record::details_clicked, this, &Tsearch_list::toggle_details);
@@ -178,8 +178,8 @@ void Tsearch_list::toggle_details(Tsearch_record* record) {
 }
 
 void Tsearch_list::delete_record(Tsearch_record* record) {
-    const directory::Profile shown = record->profile();
-    const std::string person = shown.first_name + " " + shown.last_name;
+    const std::string person = record->profile().first_name + " " + record->profile().last_name;
+    const std::string shown = record->record();
     if (!confirm("\n\rAre you sure you wish to delete the profile for " + person + " from your company directory?",
                  kDeleteCaption, image_path("System_message_deleteuser.bmp")))
         return;

@@ -82,11 +82,12 @@ Tsearch_record::Pictures::Pictures()
     : edit(console_icon("System_icon_edit.BMP")), remove(console_icon("System_icon_x.BMP")),
       down(console_icon("System_arrow15_down.BMP")), up(console_icon("System_arrow15_up.BMP")) {}
 
-Tsearch_record::Tsearch_record(const directory::Profile& profile, std::int64_t index,
-                               const directory::DirectoryFiles& files, const Pictures& pictures, QWidget* parent)
-    : QWidget(parent), profile_(profile), index_(index), files_(files), pictures_(pictures),
-      name_(qt::to_qstring(directory::listed_name(profile))) {
+Tsearch_record::Tsearch_record(const directory::SearchHit& hit, const directory::DirectoryFiles& files,
+                               const Pictures& pictures, QWidget* parent)
+    : QWidget(parent), profile_(hit.profile), record_(hit.record), index_(hit.number - 1), files_(files),
+      pictures_(pictures), name_(qt::to_qstring(directory::listed_name(hit.profile))) {
     setObjectName(QStringLiteral("search_record"));
+    const directory::Profile& profile = profile_;
     const QString person = qt::to_qstring(profile.first_name + " " + profile.last_name);
     edit_ = picture_button(pictures.edit, QStringLiteral("E"), "Click here to edit this employee's profile",
                            QStringLiteral("Edit ") + person, this);

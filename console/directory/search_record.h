@@ -27,10 +27,12 @@ public:
         Pictures();
     };
 
-    Tsearch_record(const directory::Profile& profile, std::int64_t index, const directory::DirectoryFiles& files,
-                   const Pictures& pictures, QWidget* parent = nullptr);
+    Tsearch_record(const directory::SearchHit& hit, const directory::DirectoryFiles& files, const Pictures& pictures,
+                   QWidget* parent = nullptr);
 
     const directory::Profile& profile() const { return profile_; }
+    // The record's bytes as the search read them.
+    const std::string& record() const { return record_; }
     // The record's index in the file (from 0).
     std::int64_t index() const { return index_; }
     void set_index(std::int64_t index) { index_ = index; }
@@ -73,6 +75,7 @@ private:
     void make_details();
 
     directory::Profile profile_;
+    std::string record_;
     std::int64_t index_;
     directory::DirectoryFiles files_;
     const Pictures& pictures_;

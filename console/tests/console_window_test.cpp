@@ -29,7 +29,6 @@
 #include "console/form_image.h"
 #include "console/help/help_about.h"
 #include "console/message_windows.h"
-#include "console/tests/modal_answers.h"
 #include "console/help/help_layout.h"
 #include "console/quorl_u1_v1.h"
 #include "console/server/server_appearance.h"
@@ -38,6 +37,7 @@
 #include "console/server/server_logs.h"
 #include "console/server/server_status.h"
 #include "console/status_bar.h"
+#include "console/tests/modal_windows.h"
 #include "console/server/tesmon_webcolorselect.h"
 #include "console/server/tesmon_webfontcombobox.h"
 #include "foundation/tesmon_standard_functions.h"
@@ -55,9 +55,9 @@ using namespace vv::console;
 
 namespace {
 
-using test::answer_next_message;
-using test::on_next_modal;
-using test::SeenMessage;
+using vv::test::answer_next_message;
+using vv::test::on_next_modal;
+using vv::test::SeenMessage;
 
 std::string ini(const test::InstallRoot& root, const char* name) { return test::read_file(root.ini(name)); }
 

@@ -18,10 +18,13 @@
 #include <unistd.h>
 
 #include "console/directory/directory_config.h"
+#include "console/directory/employee_profile.h"
+#include "console/directory/employee_profile_screens.h"
 #include "console/directory/search_header.h"
 #include "console/directory/search_list.h"
+#include "console/quorl_u1_v1.h"
 #include "console/tests/accessible_names.h"
-#include "console/tests/modal_answers.h"
+#include "console/tests/modal_windows.h"
 #include "directory/profile_database.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "foundation/tesmon_standard_ini.h"
@@ -270,34 +273,56 @@ private slots:
         QCOMPARE(names->itemText(1), QStringLiteral("Color"));
     }
 
-    void deleting_the_second_of_five_keeps_the_later_indexes_right() {
+    // In the main window: deleting the second of five listed profiles, then
+    // editing the fourth, opens the right record; saving it comes back to the
+    // search, which shows the change.
+    void deleting_the_second_of_five_then_editing_the_fourth() {
         write_profiles({person("A", "One"), person("B", "Two"), person("C", "Three"), person("D", "Four"),
                         person("E", "Five")});
-        SearchScreen s;
-        s.search();
-        QCOMPARE(s.list->records().size(), std::size_t{5});
+        CommandLine cl;
+        cl.options.port_override = 0;
+        console::TForm1 main(cl);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.show_page(0, 0);
+        auto* list = main.findChild<Tsearch_list*>();
+        QVERIFY(list);
+        QTest::mouseClick(list->header()->search_button(), Qt::LeftButton);
+        auto record = [list](int i) { return list->records().at(static_cast<std::size_t>(i)); };
+        QCOMPARE(list->records().size(), std::size_t{5});
         // Cancel deletes nothing.
         auto cancelled = test::answer_next_message(false);
-        QTest::mouseClick(s.record(1)->delete_button(), Qt::LeftButton);
+        QTest::mouseClick(record(1)->delete_button(), Qt::LeftButton);
         QCOMPARE(cancelled->caption, QStringLiteral("Delete User?"));
         QCOMPARE(cancelled->text, QStringLiteral("\n\rAre you sure you wish to delete the profile for B Two from your "
                                                  "company directory?"));
         QCOMPARE(first_names_in_file().size(), std::size_t{5});
 
         test::answer_next_message(true);
-        QTest::mouseClick(s.record(1)->delete_button(), Qt::LeftButton);
+        QTest::mouseClick(record(1)->delete_button(), Qt::LeftButton);
         QCOMPARE(first_names_in_file(), (std::vector<std::string>{"A", "C", "D", "E"}));
-        QCOMPARE(s.names(), (QStringList{"A One", "C Three", "D Four", "E Five"}));
-        QCOMPARE(s.record(3)->index(), std::int64_t{3});
+        QStringList names;
+        for (Tsearch_record* r : list->records()) names << r->name_line();
+        QCOMPARE(names, (QStringList{"A One", "C Three", "D Four", "E Five"}));
         // The count is the one of the search until the next search.
-        QCOMPARE(s.list->footer()->text(), QStringLiteral("5 Record(s) Match ( Of 5 Total )"));
+        QCOMPARE(list->footer()->text(), QStringLiteral("5 Record(s) Match ( Of 5 Total )"));
 
-        QSignalSpy edits(s.list, &Tsearch_list::edit_requested);
-        QTest::mouseClick(s.record(2)->edit_button(), Qt::LeftButton);
-        QCOMPARE(edits.size(), 1);
-        const auto index = edits.at(0).at(0).toLongLong();
-        QCOMPARE(directory::read_profile(directory::DirectoryFiles::at(Base::Console), index + 1).first_name,
-                 std::string("D"));
+        QTest::mouseClick(record(3)->edit_button(), Qt::LeftButton);
+        QCOMPARE(main.outer_page(), 0);
+        QCOMPARE(main.inner_page(), 1);
+        console::Tedit_employee_profile* edit = main.edit_employee_profile();
+        QCOMPARE(edit->index(), std::int64_t{3});
+        QCOMPARE(edit->profile()->to_record().first_name, std::string("E"));
+
+        // Ok: the search repeats its page and shows the saved profile.
+        auto* first = edit->profile()->findChild<QLineEdit*>();
+        first->setText(QStringLiteral("Eve"));
+        test::answer_next_message(true);
+        QTest::mouseClick(edit->button(QStringLiteral("Ok")), Qt::LeftButton);
+        QTRY_COMPARE(main.inner_page(), 0);
+        QCOMPARE(list->records().size(), std::size_t{4});
+        QCOMPARE(record(3)->name_line(), QStringLiteral("Eve Five"));
+        QCOMPARE(list->footer()->text(), QStringLiteral("4 Record(s) Match ( Of 4 Total )"));
     }
 
     // A delete by an index that another delete has moved deletes nothing,

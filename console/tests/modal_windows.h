@@ -1,8 +1,7 @@
 #pragma once
-// Answering the console's modal windows from a Qt Test: message and
-// confirmation windows, colour and file dialogs run their own event loop, so
-// the answer is given by a timer as soon as the window is open.
-// Header-only, for the console's Qt Test suites.
+// Answering the console's modal windows from a Qt Test: message windows,
+// confirmations, colour and file dialogs run their own event loop, so the
+// answer is given by a timer as soon as the window is open. Header-only.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -13,11 +12,11 @@
 namespace vv::test {
 
 // Acts on the next modal window as soon as it is open.
-inline void on_next_modal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
+inline void on_next_modal(std::function<void(QWidget *)> act) {
+    auto *timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
+        if (QWidget *w = QApplication::activeModalWidget()) {
             timer->stop();
             timer->deleteLater();
             act(w);
@@ -32,10 +31,12 @@ struct SeenMessage {
 // Presses OK (or Cancel) on the next message window and remembers what it said.
 inline std::shared_ptr<SeenMessage> answer_next_message(bool ok = true) {
     auto seen = std::make_shared<SeenMessage>();
-    on_next_modal([seen, ok](QWidget* w) {
+    on_next_modal([seen, ok](QWidget *w) {
         seen->caption = w->windowTitle();
-        if (auto* t = w->findChild<QLabel*>(QStringLiteral("text"))) seen->text = t->text();
-        if (auto* d = qobject_cast<QDialog*>(w)) ok ? d->accept() : d->reject();
+        if (auto *t = w->findChild<QLabel *>(QStringLiteral("text")))
+            seen->text = t->text();
+        if (auto *d = qobject_cast<QDialog *>(w))
+            ok ? d->accept() : d->reject();
     });
     return seen;
 }
