@@ -50,7 +50,9 @@ const QColor kGray(0x80, 0x80, 0x80);
 
 QCheckBox* white_box(const QString& caption, QWidget* parent) {
     auto* b = new QCheckBox(caption, parent);
-    b->setStyleSheet(QStringLiteral("QCheckBox { color: white; background: transparent; }"));
+    QPalette p = b->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    b->setPalette(p);
     return b;
 }
 
@@ -73,17 +75,16 @@ Tdirectory_config::Tdirectory_config(QWidget* parent)
     }
 
     auto* values = new QLabel(QStringLiteral("User Defined Values"), this);
-    values->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    QPalette white = values->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    values->setPalette(white);
     values->setGeometry(200, 300, 200, 30);
     values->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     custom_names_ = new QComboBox(this);
     custom_names_->setObjectName(QStringLiteral("customNames"));
     custom_names_->setAccessibleName(QStringLiteral("User Defined Values"));
-    custom_names_->move(200, 320);
-    custom_names_->setMinimumContentsLength(16);
-    custom_names_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    custom_names_->adjustSize();
+    custom_names_->setGeometry(200, 320, 145, custom_names_->sizeHint().height());
     connect(custom_names_, &QComboBox::currentIndexChanged, this, [this] {
         if (!loading_) load_settings();
     });

@@ -2,6 +2,7 @@
 // under a display (take_screenshots.sh uses Xvfb). Usage:
 //   console_screenshots OUTPUT_FOLDER
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -12,6 +13,9 @@
 #include <arpa/inet.h>
 #include <cstdio>
 
+#include "console/directory/directory_config.h"
+#include "console/directory/search_header.h"
+#include "console/directory/search_list.h"
 #include "console/quorl_u1_v1.h"
 #include "console/server_link.h"
 #include "console/server/server_logs.h"
@@ -85,6 +89,17 @@ int main(int argc, char** argv) {
 
     click(f, 0, 3);
     shoot(f, out + QStringLiteral("/console_logs.png"));
+
+    // The directory: a search of everyone with the first result's details shown.
+    click(f, 1, 2);
+    if (auto* search = f.findChild<Tsearch_list*>()) {
+        QTest::mouseClick(search->header()->search_button(), Qt::LeftButton);
+        if (!search->records().empty()) QTest::mouseClick(search->records().front()->details_button(), Qt::LeftButton);
+    }
+    shoot(f, out + QStringLiteral("/console_directory_search.png"));
+    click(f, 1, 0);
+    if (auto* settings = f.findChild<Tdirectory_config*>()) settings->custom_names()->setCurrentIndex(1);
+    shoot(f, out + QStringLiteral("/console_directory_settings.png"));
     f.close();
     return 0;
 }
