@@ -14,6 +14,7 @@
 
 #include "console/directory/search_header.h"
 #include "console/directory/search_list.h"
+#include "console/screen_parts.h"
 #include "directory/profile_database.h"
 #include "testsupport/testsupport.h"
 
@@ -65,7 +66,7 @@ struct Directory {
 
 struct Screen {
     Tsearch_list* list = new Tsearch_list;
-    std::unique_ptr<QWidget> box{search_list_scroll(list)};
+    std::unique_ptr<QWidget> box{in_scroll_box(list)};
     Screen() {
         box->resize(682, 477);
         box->show();

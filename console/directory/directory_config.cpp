@@ -7,7 +7,6 @@
 
 #include "console/console_pictures.h"
 #include "console/error_plate.h"
-#include "console/screen_parts.h"
 #include "console/settings_writes.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/qt/qt_text.h"
@@ -177,12 +176,6 @@ void Tdirectory_config::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::white);
     p.drawRect(QRect(QPoint(10, 125), QPoint(width() - 11, 159)));
     if (!info_.isNull()) p.drawPixmap(13, 127, info_);
-}
-
-QWidget* directory_config_scroll(Tdirectory_config* screen) {
-    QWidget* scroll = in_scroll_box(screen);
-    scroll->setObjectName(QStringLiteral("directory_config_scroll1"));
-    return scroll;
 }
 
 } // namespace vv::console

@@ -55,7 +55,4 @@ private:
     bool loading_ = false;
 };
 
-// The settings screen in the scroll box the directory page shows.
-QWidget* directory_config_scroll(Tdirectory_config* screen);
-
 } // namespace vv::console

@@ -7,6 +7,14 @@
 #include "console/screen_parts.h"
 
 namespace vv::console {
+namespace {
+
+QWidget* named(QWidget* scroll_box, const char* name) {
+    scroll_box->setObjectName(QString::fromLatin1(name));
+    return scroll_box;
+}
+
+} // namespace
 
 std::vector<QWidget*> directory_pages(TForm1& main) {
     auto* search = new Tsearch_list;
@@ -14,8 +22,9 @@ std::vector<QWidget*> directory_pages(TForm1& main) {
     // repeats its page when the profiles changed.
     QObject::connect(search, &Tsearch_list::edit_requested, &main, [&main](qint64 index) { main.editProfile(index); });
     QObject::connect(&main, &TForm1::search_refresh_requested, search, &Tsearch_list::refresh);
-    return {search_list_scroll(search), in_scroll_box(new Tedit_employee_profile),
-            in_scroll_box(new Tadd_employee_profile), directory_config_scroll(new Tdirectory_config)};
+    return {named(in_scroll_box(search), "search_list_scroll1"), in_scroll_box(new Tedit_employee_profile),
+            in_scroll_box(new Tadd_employee_profile),
+            named(in_scroll_box(new Tdirectory_config), "directory_config_scroll1")};
 }
 
 } // namespace vv::console

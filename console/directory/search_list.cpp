@@ -11,7 +11,6 @@
 #include "console/console_pictures.h"
 #include "console/directory/search_header.h"
 #include "console/message_windows.h"
-#include "console/screen_parts.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 
@@ -251,12 +250,6 @@ void Tsearch_list::paintEvent(QPaintEvent*) {
     if (searched_) return;
     p.fillRect(QRect(0, 0, width(), 45), palette().color(QPalette::Button));
     if (!banner_.isNull()) p.drawPixmap(0, 5, banner_);
-}
-
-QWidget* search_list_scroll(Tsearch_list* screen) {
-    QWidget* scroll = in_scroll_box(screen);
-    scroll->setObjectName(QStringLiteral("search_list_scroll1"));
-    return scroll;
 }
 
 } // namespace vv::console

@@ -88,7 +88,4 @@ private:
     bool searched_ = false;
 };
 
-// The search screen in the scroll box the directory page shows.
-QWidget* search_list_scroll(Tsearch_list* screen);
-
 } // namespace vv::console

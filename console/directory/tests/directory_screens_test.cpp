@@ -22,6 +22,7 @@
 #include "console/directory/employee_profile_screens.h"
 #include "console/directory/search_header.h"
 #include "console/directory/search_list.h"
+#include "console/screen_parts.h"
 #include "console/quorl_u1_v1.h"
 #include "console/tests/accessible_names.h"
 #include "console/tests/modal_windows.h"
@@ -67,7 +68,7 @@ std::vector<std::string> first_names_in_file() {
 // The search screen in its scroll box, shown at the directory page's size.
 struct SearchScreen {
     Tsearch_list* list = new Tsearch_list;
-    std::unique_ptr<QWidget> box{console::search_list_scroll(list)};
+    std::unique_ptr<QWidget> box{console::in_scroll_box(list)};
 
     SearchScreen() {
         box->resize(682, 477);
@@ -469,7 +470,7 @@ private slots:
         test::write_file(root_->ini("directory_config.dat"),
                          test::settings_bytes({{"Company", "TRUE"}, {"Favorite Color", "TRUE"}, {"ShowPage", "yes"}}));
         auto* screen = new Tdirectory_config;
-        std::unique_ptr<QWidget> box(console::directory_config_scroll(screen));
+        std::unique_ptr<QWidget> box(console::in_scroll_box(screen));
         box->resize(682, 477);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
