@@ -95,7 +95,8 @@ void BM_NextPageOf10000(benchmark::State& state) {
     Screen s;
     QTest::mouseClick(s.list->header()->search_button(), Qt::LeftButton);
     for (auto _ : state) {
-        if (s.list->current_page() >= s.list->page_count()) QTest::mouseClick(s.list->header()->search_button(), Qt::LeftButton);
+        if (s.list->current_page() >= s.list->page_count())
+            QTest::mouseClick(s.list->header()->search_button(), Qt::LeftButton);
         state.SetIterationTime(clicked_ms(s.list->forward_button()) / 1000.0);
     }
 }

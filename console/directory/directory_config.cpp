@@ -94,7 +94,8 @@ Tdirectory_config::Tdirectory_config(QWidget* parent)
     custom_box_->setGeometry(355, 325, 200, custom_box_->sizeHint().height());
     connect(custom_box_, &QCheckBox::clicked, this, &Tdirectory_config::save_settings);
 
-    plate_ = new Terror_plate("This option toggles whether or not an user directory is displayed on the Vuriruri site", this);
+    plate_ = new Terror_plate(
+        "This option toggles whether or not an user directory is displayed on the Vuriruri site", this);
     explanation_ = new QLabel(QStringLiteral("Select the information that you would like to be displayed on the employee "
                                              "profile page of your Vuriruri.  Fields not checked will be hidden on the "
                                              "Vuriruri site"),

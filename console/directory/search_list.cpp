@@ -130,7 +130,8 @@ void Tsearch_list::run_search(const directory::Profile& criteria, std::int64_t s
             pages_ = static_cast<int>(page.pages);
             for (const directory::SearchHit& hit : page.hits) {
                 auto* r = new Tsearch_record(hit, files_, pictures_, this);
-                connect(r, &Tsearch_record::edit_clicked, this, [this](Tsearch_record* rec) { emit edit_requested(rec->index()); });
+                connect(r, &Tsearch_record::edit_clicked, this,
+                        [this](Tsearch_record* rec) { emit edit_requested(rec->index()); });
                 connect(r, &Tsearch_record::delete_clicked, this, &Tsearch_list::delete_record);
                 connect(r, &Tsearch_record::details_clicked, this, &Tsearch_list::toggle_details);
                 r->show();

@@ -93,7 +93,8 @@ Tsearch_record::Tsearch_record(const directory::SearchHit& hit, const directory:
                            QStringLiteral("Edit ") + person, this);
     delete_ = picture_button(pictures.remove, QStringLiteral("X"), "Click here to delete this employee",
                              QStringLiteral("Delete ") + person, this);
-    details_ = picture_button(pictures.down, QStringLiteral("v"), "Click here to toggle a detailed view of this employee",
+    details_ = picture_button(pictures.down, QStringLiteral("v"),
+                              "Click here to toggle a detailed view of this employee",
                               QStringLiteral("Details of ") + person, this);
     connect(edit_, &QToolButton::clicked, this, [this] { emit edit_clicked(this); });
     connect(delete_, &QToolButton::clicked, this, [this] { emit delete_clicked(this); });
@@ -194,7 +195,8 @@ void Tsearch_record::make_details() {
             picture_ = new QLabel(this);
             picture_->setObjectName(QStringLiteral("photograph"));
             picture_->setAlignment(Qt::AlignCenter);
-            picture_->setPixmap(picture.scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            picture_->setPixmap(
+                picture.scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             picture_->setGeometry(width() - 92, kFirstLine, kPictureWidth, kPictureHeight);
             expanded_height_ = std::max(expanded_height_, kFirstLine + kPictureHeight + 10);
         }

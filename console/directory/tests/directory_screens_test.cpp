@@ -61,7 +61,8 @@ std::vector<std::string> first_names_in_file() {
     std::vector<std::string> names;
     const std::string bytes = test::read_file(kMaster);
     for (std::size_t at = 0; at + directory::kRecordSize <= bytes.size(); at += directory::kRecordSize)
-        names.push_back(directory::decode_profile(std::string_view(bytes).substr(at, directory::kRecordSize)).first_name);
+        names.push_back(
+            directory::decode_profile(std::string_view(bytes).substr(at, directory::kRecordSize)).first_name);
     return names;
 }
 
@@ -123,7 +124,8 @@ class DirectoryScreensTest : public QObject {
         const test::ProcessResult r = test::run_cgi(*root_, "mulkett.exe", "page=searchlist", body);
         SiteResult result;
         const QString page = QString::fromLatin1(r.out.c_str());
-        static const QRegularExpression link(QStringLiteral("search_page_prof_link\" href=\"javascript:loadProfile\\((\\d+)\\);"));
+        static const QRegularExpression link(
+            QStringLiteral("search_page_prof_link\" href=\"javascript:loadProfile\\((\\d+)\\);"));
         for (auto m = link.globalMatch(page); m.hasNext();) result.numbers.push_back(m.next().captured(1).toLongLong());
         static const QRegularExpression count(QStringLiteral("<font color=\"#FFFFFF\">([^<]*Match[^<]*)</font>"));
         result.count = count.match(page).captured(1).toStdString();
@@ -208,7 +210,7 @@ private slots:
                 p.custom_names[2] = "color";
                 p.custom_values[2] = i % 14 == 0 ? "Blue" : "Red";
             }
-            directory::set_skills(p, i % 6 == 0 ? std::vector<std::string>{"Welding", "Spanish"} : std::vector<std::string>{});
+            if (i % 6 == 0) directory::set_skills(p, {"Welding", "Spanish"});
             profiles.push_back(p);
         }
         profiles[3].first_name.clear();
