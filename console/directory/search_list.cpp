@@ -116,6 +116,7 @@ void Tsearch_list::run_search(const directory::Profile& criteria, std::int64_t s
             break;
         }
     searched_ = true;
+    kept_ = true;
     criteria_ = criteria;
     clear_results();
     if (platform::file_exists(files_.master)) {
@@ -166,7 +167,8 @@ void Tsearch_list::forward() {
 }
 
 void Tsearch_list::refresh() {
-    if (searched_) show_page(std::max(current_page_, 1));
+    // "Clear" hides the results but keeps the search for this.
+    if (kept_) show_page(std::max(current_page_, 1));
 }
 
 void Tsearch_list::toggle_details(Tsearch_record* record) {

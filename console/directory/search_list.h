@@ -85,7 +85,8 @@ private:
     directory::Profile criteria_;
     int current_page_ = 0;
     int pages_ = 0;
-    bool searched_ = false;
+    bool searched_ = false; // results shown
+    bool kept_ = false;     // a search was run: its criteria are kept
 };
 
 } // namespace vv::console

@@ -195,6 +195,10 @@ private slots:
         QVERIFY(s.list->records().empty());
         QVERIFY(s.header()->box(2)->text().isEmpty());
         QCOMPARE(s.header()->custom_name_list()->currentText(), QStringLiteral("User Defined"));
+        // A refresh (back from the edit screen) repeats the kept search.
+        s.list->refresh();
+        QCOMPARE(s.list->records().size(), std::size_t{25});
+        QCOMPARE(s.list->footer()->text(), QStringLiteral("30 Record(s) Match ( Of 32 Total )"));
     }
 
     // The console and the site's search find the same profiles.
