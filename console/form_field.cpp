@@ -1,5 +1,7 @@
 #include "console/form_field.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
@@ -7,18 +9,21 @@
 
 namespace vv::console {
 
-Tform_field::Tform_field(int height, QWidget *parent) : QWidget(parent) {
+Tform_field::Tform_field(int height, QWidget* parent) : QWidget(parent) {
     setFixedHeight(height);
     resize(400, height);
 }
 
-void Tform_field::add_box(QWidget *box, const QString &part) {
+void Tform_field::add_box(QWidget* box, const QString& part) {
+    // One-line boxes keep the height of a row's box whatever the style.
+    if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
+        box->setFixedHeight(kLineBoxHeight);
     boxes_.push_back({box, part});
     box->setAccessibleName(part.isEmpty() ? caption_ : caption_ + QLatin1Char(' ') + part);
 }
 
-QPushButton *Tform_field::dot_button(bool red, const QString &hint) {
-    auto *b = new QPushButton(this);
+QPushButton* Tform_field::dot_button(bool red, const QString& hint) {
+    auto* b = new QPushButton(this);
     b->setIcon(console_icon(red ? "System_dot_red.BMP" : "System_dot_blue.BMP"));
     b->setIconSize(QSize(11, 11));
     b->setFlat(true);
@@ -29,33 +34,38 @@ QPushButton *Tform_field::dot_button(bool red, const QString &hint) {
     return b;
 }
 
-QPushButton *Tform_field::make_clear_button(const QString &hint) {
+QPushButton* Tform_field::make_clear_button(const QString& hint) {
     clear_ = dot_button(true, hint);
     clear_->setObjectName(QStringLiteral("clear"));
     clear_->setAccessibleName(QStringLiteral("Clear ") + caption_);
     return clear_;
 }
 
-void Tform_field::set_caption(const QString &caption) {
+void Tform_field::place_box(int W, QWidget* box, QPushButton* clear) {
+    box->move(W - box->width() - 43, xBorder);
+    clear->move(box->geometry().right() + 1 + 5, xBorder + 6);
+}
+
+void Tform_field::set_caption(const QString& caption) {
     caption_ = caption;
-    for (const Box &b : boxes_)
+    for (const Box& b : boxes_)
         b.widget->setAccessibleName(b.part.isEmpty() ? caption : caption + QLatin1Char(' ') + b.part);
     if (clear_)
         clear_->setAccessibleName(QStringLiteral("Clear ") + caption);
     update();
 }
 
-void Tform_field::set_hint(const QString &hint) {
-    for (const Box &b : boxes_)
+void Tform_field::set_hint(const QString& hint) {
+    for (const Box& b : boxes_)
         b.widget->setToolTip(hint);
 }
 
-void Tform_field::resizeEvent(QResizeEvent *event) {
+void Tform_field::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     place(width());
 }
 
-void Tform_field::paintEvent(QPaintEvent *) {
+void Tform_field::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), xBackcolor);
     QFont f = font();

@@ -23,17 +23,17 @@ struct Row {
     Kind kind;
     std::string caption;
     int a = 0, b = 0;
-    const char *hint = "";
+    const char* hint = "";
     std::string Profile::*text = nullptr; // string, list, memo
     Phone Profile::*phone = nullptr;      // phone
     QStringList items{};                  // list
     int custom = 0;                       // custom pair 0..9
 };
 
-const char *const kAddressHint = "Enter employees home address information";
+const char* const kAddressHint = "Enter employees home address information";
 
 // The editors top to bottom; their colours alternate from gray.
-const std::vector<Row> &rows() {
+const std::vector<Row>& rows() {
     static const std::vector<Row> table = [] {
         std::vector<Row> t = {
             {Kind::String, "First Name", 25, 25, "Enter employees first name", &Profile::first_name},
@@ -99,31 +99,31 @@ const QString kCustomValueHint = QStringLiteral("Enter a value for the new custo
 
 } // namespace
 
-Temployee_profile::Temployee_profile(directory::DirectoryFiles files, QWidget *parent) : QWidget(parent) {
+Temployee_profile::Temployee_profile(directory::DirectoryFiles files, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("employee_profile1"));
-    auto *column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(5, 5, 5, 5);
     column->setSpacing(0);
     int height = 10;
     for (std::size_t i = 0; i < rows().size(); ++i) {
-        const Row &r = rows()[i];
-        Tform_field *e = nullptr;
+        const Row& r = rows()[i];
+        Tform_field* e = nullptr;
         switch (r.kind) {
         case Kind::String: {
-            auto *s = new Tform_string;
+            auto* s = new Tform_string;
             s->set_limits(r.a, r.b);
             e = s;
             break;
         }
         case Kind::Combo: {
-            auto *c = new Tform_combo;
+            auto* c = new Tform_combo;
             c->set_box_width(r.a);
             c->set_items(r.items);
             e = c;
             break;
         }
         case Kind::Memo: {
-            auto *m = new Tform_memo(r.b);
+            auto* m = new Tform_memo(r.b);
             m->set_max_length(r.a);
             e = m;
             break;
@@ -138,7 +138,7 @@ Temployee_profile::Temployee_profile(directory::DirectoryFiles files, QWidget *p
             });
             break;
         case Kind::Phone: {
-            auto *t = new Tform_telephone;
+            auto* t = new Tform_telephone;
             t->set_xType(1);
             e = t;
             break;
@@ -147,7 +147,7 @@ Temployee_profile::Temployee_profile(directory::DirectoryFiles files, QWidget *p
             e = skills_ = new Tform_skills(files);
             break;
         case Kind::Custom: {
-            auto *c = new Tform_custom;
+            auto* c = new Tform_custom;
             c->set_max_length(0);
             c->set_hints(kCustomNameHint, kCustomValueHint);
             customs_.push_back(c);
@@ -169,8 +169,8 @@ Temployee_profile::Temployee_profile(directory::DirectoryFiles files, QWidget *p
     setFixedHeight(height);
 }
 
-Tform_field *Temployee_profile::editor(const QString &caption) const {
-    for (Tform_field *e : editors_)
+Tform_field* Temployee_profile::editor(const QString& caption) const {
+    for (Tform_field* e : editors_)
         if (e->xCaption() == caption)
             return e;
     return nullptr;
@@ -178,17 +178,17 @@ Tform_field *Temployee_profile::editor(const QString &caption) const {
 
 void Temployee_profile::clear() {
     for (std::size_t i = 0; i < rows().size(); ++i) {
-        const Row &r = rows()[i];
-        Tform_field *e = editors_[i];
+        const Row& r = rows()[i];
+        Tform_field* e = editors_[i];
         switch (r.kind) {
         case Kind::String:
-            static_cast<Tform_string *>(e)->set_text("");
+            static_cast<Tform_string*>(e)->set_text("");
             break;
         case Kind::Combo:
-            static_cast<Tform_combo *>(e)->set_text("");
+            static_cast<Tform_combo*>(e)->set_text("");
             break;
         case Kind::Memo:
-            static_cast<Tform_memo *>(e)->set_text("");
+            static_cast<Tform_memo*>(e)->set_text("");
             break;
         case Kind::Date:
             date_->clear();
@@ -199,14 +199,14 @@ void Temployee_profile::clear() {
             photo_->set_scale(false);
             break;
         case Kind::Phone:
-            static_cast<Tform_telephone *>(e)->clear();
+            static_cast<Tform_telephone*>(e)->clear();
             break;
         case Kind::Skills:
             skills_->set_assigned({});
             skills_->show_view(1);
             break;
         case Kind::Custom:
-            static_cast<Tform_custom *>(e)->set_pair("", "");
+            static_cast<Tform_custom*>(e)->set_pair("", "");
             break;
         }
     }
@@ -215,17 +215,17 @@ void Temployee_profile::clear() {
 directory::Profile Temployee_profile::to_record() {
     Profile p;
     for (std::size_t i = 0; i < rows().size(); ++i) {
-        const Row &r = rows()[i];
-        Tform_field *e = editors_[i];
+        const Row& r = rows()[i];
+        Tform_field* e = editors_[i];
         switch (r.kind) {
         case Kind::String:
-            p.*r.text = static_cast<Tform_string *>(e)->text();
+            p.*r.text = static_cast<Tform_string*>(e)->text();
             break;
         case Kind::Combo:
-            p.*r.text = static_cast<Tform_combo *>(e)->text();
+            p.*r.text = static_cast<Tform_combo*>(e)->text();
             break;
         case Kind::Memo:
-            p.*r.text = static_cast<Tform_memo *>(e)->text();
+            p.*r.text = static_cast<Tform_memo*>(e)->text();
             break;
         case Kind::Date: {
             const DateNumbers d = date_->value();
@@ -239,7 +239,7 @@ directory::Profile Temployee_profile::to_record() {
             p.scale_photograph = photo_->scale();
             break;
         case Kind::Phone:
-            p.*r.phone = static_cast<Tform_telephone *>(e)->value();
+            p.*r.phone = static_cast<Tform_telephone*>(e)->value();
             break;
         case Kind::Skills:
             directory::set_skills(p, skills_->assigned());
@@ -257,20 +257,20 @@ directory::Profile Temployee_profile::to_record() {
     return p;
 }
 
-void Temployee_profile::from_record(const directory::Profile &p) {
+void Temployee_profile::from_record(const directory::Profile& p) {
     clear();
     for (std::size_t i = 0; i < rows().size(); ++i) {
-        const Row &r = rows()[i];
-        Tform_field *e = editors_[i];
+        const Row& r = rows()[i];
+        Tform_field* e = editors_[i];
         switch (r.kind) {
         case Kind::String:
-            static_cast<Tform_string *>(e)->set_text(p.*r.text);
+            static_cast<Tform_string*>(e)->set_text(p.*r.text);
             break;
         case Kind::Combo:
-            static_cast<Tform_combo *>(e)->set_text(p.*r.text);
+            static_cast<Tform_combo*>(e)->set_text(p.*r.text);
             break;
         case Kind::Memo:
-            static_cast<Tform_memo *>(e)->set_text(p.*r.text);
+            static_cast<Tform_memo*>(e)->set_text(p.*r.text);
             break;
         case Kind::Date:
             date_->set_value({p.birth_day, p.birth_month, p.birth_year});
@@ -280,7 +280,7 @@ void Temployee_profile::from_record(const directory::Profile &p) {
             photo_->set_scale(p.scale_photograph);
             break;
         case Kind::Phone:
-            static_cast<Tform_telephone *>(e)->set_value(p.*r.phone);
+            static_cast<Tform_telephone*>(e)->set_value(p.*r.phone);
             break;
         case Kind::Skills: {
             std::vector<std::string> skills;

@@ -24,7 +24,7 @@ class Tform_image;
 class Temployee_profile : public QWidget {
     Q_OBJECT
   public:
-    explicit Temployee_profile(directory::DirectoryFiles files, QWidget *parent = nullptr);
+    explicit Temployee_profile(directory::DirectoryFiles files, QWidget* parent = nullptr);
 
     QColor xBackcolor = QColor(0x80, 0x80, 0x80);
     QColor xTextcolor = Qt::white;
@@ -36,23 +36,23 @@ class Temployee_profile : public QWidget {
     // also returns the skills editor to its first view.
     directory::Profile to_record();
     // clear, then every box from the record.
-    void from_record(const directory::Profile &profile);
+    void from_record(const directory::Profile& profile);
 
     // The editors in their order (35).
-    const std::vector<Tform_field *> &editors() const { return editors_; }
+    const std::vector<Tform_field*>& editors() const { return editors_; }
     // The editor whose caption is `caption`; nullptr for none.
-    Tform_field *editor(const QString &caption) const;
-    Tform_date *date() const { return date_; }
-    Tform_image *photograph() const { return photo_; }
-    Tform_skills *skills() const { return skills_; }
-    Tform_custom *custom(int i) const { return customs_.at(static_cast<std::size_t>(i - 1)); } // i = 1..10
+    Tform_field* editor(const QString& caption) const;
+    Tform_date* date() const { return date_; }
+    Tform_image* photograph() const { return photo_; }
+    Tform_skills* skills() const { return skills_; }
+    Tform_custom* custom(int i) const { return customs_.at(static_cast<std::size_t>(i - 1)); } // i = 1..10
 
   private:
-    std::vector<Tform_field *> editors_;
-    Tform_date *date_ = nullptr;
-    Tform_image *photo_ = nullptr;
-    Tform_skills *skills_ = nullptr;
-    std::vector<Tform_custom *> customs_;
+    std::vector<Tform_field*> editors_;
+    Tform_date* date_ = nullptr;
+    Tform_image* photo_ = nullptr;
+    Tform_skills* skills_ = nullptr;
+    std::vector<Tform_custom*> customs_;
 };
 
 } // namespace vv::console

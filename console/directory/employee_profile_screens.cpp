@@ -1,9 +1,11 @@
 #include "console/directory/employee_profile_screens.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cerrno>
 
 #include "console/console_pictures.h"
@@ -18,14 +20,14 @@ namespace {
 constexpr int kScreenHeight = 1573, kButtonsTop = 1486, kLegendLine = 1535;
 
 // A picture drawn with white as the transparent colour.
-QPixmap white_transparent(const std::string &name) {
+QPixmap white_transparent(const std::string& name) {
     QPixmap p = console_picture(name);
     if (!p.isNull())
         p.setMask(p.createMaskFromColor(Qt::white));
     return p;
 }
 
-std::string full_name(const directory::Profile &p) {
+std::string full_name(const directory::Profile& p) {
     return p.first_name + " " + p.last_name;
 }
 
@@ -33,7 +35,7 @@ std::string full_name(const directory::Profile &p) {
 
 // ---- The shared frame ----
 
-Tprofile_screen::Tprofile_screen(directory::DirectoryFiles files, const char *picture, QWidget *parent)
+Tprofile_screen::Tprofile_screen(directory::DirectoryFiles files, const char* picture, QWidget* parent)
     : QWidget(parent), files_(std::move(files)) {
     setFixedHeight(kScreenHeight);
     picture_ = white_transparent(picture);
@@ -41,10 +43,25 @@ Tprofile_screen::Tprofile_screen(directory::DirectoryFiles files, const char *pi
     blue_ = console_picture("System_dot_blue.BMP");
     profile_ = new Temployee_profile(files_, this);
     profile_->move(0, 40);
+    for (QComboBox* box : profile_->findChildren<QComboBox*>()) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    }
 }
 
-QPushButton *Tprofile_screen::add_button(const char *caption, const char *hint, const char *icon, int right) {
-    auto *b = new QPushButton(QString::fromLatin1(caption), this);
+bool Tprofile_screen::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (event->type() != QEvent::Wheel || !box || box->hasFocus())
+        return QWidget::eventFilter(watched, event);
+    if (QScrollArea* area = scroll_area()) {
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setValue(bar->value() - static_cast<QWheelEvent*>(event)->angleDelta().y());
+    }
+    return true;
+}
+
+QPushButton* Tprofile_screen::add_button(const char* caption, const char* hint, const char* icon, int right) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), this);
     b->setToolTip(QString::fromLatin1(hint));
     if (icon)
         b->setIcon(console_icon(icon));
@@ -54,14 +71,14 @@ QPushButton *Tprofile_screen::add_button(const char *caption, const char *hint, 
     return b;
 }
 
-QPushButton *Tprofile_screen::button(const QString &caption) const {
-    for (const auto &[b, right] : buttons_)
+QPushButton* Tprofile_screen::button(const QString& caption) const {
+    for (const auto& [b, right] : buttons_)
         if (b->text() == caption)
             return b;
     return nullptr;
 }
 
-bool Tprofile_screen::checked_record(directory::Profile &profile) {
+bool Tprofile_screen::checked_record(directory::Profile& profile) {
     profile = profile_->to_record();
     if (!profile.first_name.empty() && !profile.last_name.empty())
         return true;
@@ -74,34 +91,38 @@ template <class Write> bool Tprofile_screen::saved(Write write) {
     try {
         write();
         return true;
-    } catch (const EInOutError &e) {
+    } catch (const EInOutError& e) {
         show_message("\r\n" + std::string(e.what()), "Employee Directory", kErrorPicture);
         return false;
     }
 }
 
-void Tprofile_screen::say_added(const directory::Profile &profile) {
+void Tprofile_screen::say_added(const directory::Profile& profile) {
     show_message("\n\rThe employee " + full_name(profile) +
                      " has been successfully added to your company directory.",
                  "User Added", image_path("System_message_useradded.bmp"));
 }
 
-void Tprofile_screen::scroll_to_top() {
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(w)) {
-            area->verticalScrollBar()->setValue(0);
-            return;
-        }
+QScrollArea* Tprofile_screen::scroll_area() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            return area;
+    return nullptr;
 }
 
-void Tprofile_screen::resizeEvent(QResizeEvent *event) {
+void Tprofile_screen::scroll_to_top() {
+    if (QScrollArea* area = scroll_area())
+        area->verticalScrollBar()->setValue(0);
+}
+
+void Tprofile_screen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     profile_->setGeometry(0, 40, width(), profile_->height());
-    for (const auto &[b, right] : buttons_)
+    for (const auto& [b, right] : buttons_)
         b->move(width() - right, kButtonsTop);
 }
 
-void Tprofile_screen::paintEvent(QPaintEvent *) {
+void Tprofile_screen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int W = width();
     p.fillRect(rect(), palette().color(QPalette::Button));
@@ -121,7 +142,7 @@ void Tprofile_screen::paintEvent(QPaintEvent *) {
 
 // ---- Adding a profile ----
 
-Tadd_employee_profile::Tadd_employee_profile(directory::DirectoryFiles files, QWidget *parent)
+Tadd_employee_profile::Tadd_employee_profile(directory::DirectoryFiles files, QWidget* parent)
     : Tprofile_screen(std::move(files), "System_image_add_profile.BMP", parent) {
     setObjectName(QStringLiteral("add_employee_profile1"));
     connect(add_button("Ok", "Click here to add the profile to the database", nullptr, 125),
@@ -146,7 +167,7 @@ void Tadd_employee_profile::clear_all() {
 
 // ---- Changing or copying a profile ----
 
-Tedit_employee_profile::Tedit_employee_profile(directory::DirectoryFiles files, QWidget *parent)
+Tedit_employee_profile::Tedit_employee_profile(directory::DirectoryFiles files, QWidget* parent)
     : Tprofile_screen(std::move(files), "System_image_edit_profile.BMP", parent) {
     setObjectName(QStringLiteral("edit_employee_profile1"));
     connect(

@@ -12,6 +12,7 @@
 #include "directory/profile_database.h"
 
 class QPushButton;
+class QScrollArea;
 
 namespace vv::console {
 
@@ -20,30 +21,35 @@ class Temployee_profile;
 class Tprofile_screen : public QWidget {
     Q_OBJECT
   public:
-    Temployee_profile *profile() const { return profile_; }
-    const directory::DirectoryFiles &files() const { return files_; }
-    QPushButton *button(const QString &caption) const;
+    Temployee_profile* profile() const { return profile_; }
+    const directory::DirectoryFiles& files() const { return files_; }
+    QPushButton* button(const QString& caption) const;
 
   protected:
-    Tprofile_screen(directory::DirectoryFiles files, const char *picture, QWidget *parent);
+    Tprofile_screen(directory::DirectoryFiles files, const char* picture, QWidget* parent);
     // A button at the bottom, `right` pixels from the right edge to its left side.
-    QPushButton *add_button(const char *caption, const char *hint, const char *icon, int right);
+    QPushButton* add_button(const char* caption, const char* hint, const char* icon, int right);
     // The record from the boxes when it has a first and a last name;
     // otherwise says so and gives false.
-    bool checked_record(directory::Profile &profile);
+    bool checked_record(directory::Profile& profile);
     // Runs a write of the record file; a failure is shown and gives false.
     template <class Write> bool saved(Write write);
-    void say_added(const directory::Profile &profile);
+    void say_added(const directory::Profile& profile);
+    // The scroll box the screen sits in, when it sits in one.
+    QScrollArea* scroll_area() const;
     void scroll_to_top();
 
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // A wheel turn over a list box that has no focus scrolls the screen
+    // instead of changing the box's text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     directory::DirectoryFiles files_;
-    Temployee_profile *profile_;
+    Temployee_profile* profile_;
     QPixmap picture_, red_, blue_;
-    std::vector<std::pair<QPushButton *, int>> buttons_;
+    std::vector<std::pair<QPushButton*, int>> buttons_;
 };
 
 class Tadd_employee_profile : public Tprofile_screen {
@@ -51,7 +57,7 @@ class Tadd_employee_profile : public Tprofile_screen {
   public:
     explicit Tadd_employee_profile(
         directory::DirectoryFiles files = directory::DirectoryFiles::at(Base::Console),
-        QWidget *parent = nullptr);
+        QWidget* parent = nullptr);
     void ok();
     void clear_all();
 };
@@ -61,7 +67,7 @@ class Tedit_employee_profile : public Tprofile_screen {
   public:
     explicit Tedit_employee_profile(
         directory::DirectoryFiles files = directory::DirectoryFiles::at(Base::Console),
-        QWidget *parent = nullptr);
+        QWidget* parent = nullptr);
     // Keeps the index and the record's bytes, and shows the record.
     void load(std::int64_t index);
     std::int64_t index() const { return index_; }

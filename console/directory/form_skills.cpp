@@ -14,28 +14,21 @@
 namespace vv::console {
 namespace {
 
-QString qs(const std::string &s) {
-    return qt::to_qstring(s);
-}
-std::string cp(const QString &s) {
-    return qt::from_qstring(s);
-}
-
 // Runs a change of the skill file; a failure is shown and ends the change.
 template <class Change> void on_skill_file(Change change) {
     try {
         change();
-    } catch (const EInOutError &e) {
+    } catch (const EInOutError& e) {
         show_message("\r\n" + std::string(e.what()), "Skills", kErrorPicture);
     }
 }
 
 } // namespace
 
-Tform_skills::Tform_skills(directory::DirectoryFiles files, QWidget *parent)
+Tform_skills::Tform_skills(directory::DirectoryFiles files, QWidget* parent)
     : Tform_field(111, parent), files_(std::move(files)) {
-    auto label = [this](const char *text, int view, bool bold) {
-        auto *l = new QLabel(QString::fromLatin1(text), this);
+    auto label = [this](const char* text, int view, bool bold) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
         QFont f = l->font();
         f.setBold(bold);
         if (bold)
@@ -46,8 +39,8 @@ Tform_skills::Tform_skills(directory::DirectoryFiles files, QWidget *parent)
         views_[static_cast<std::size_t>(view - 1)].push_back(l);
         return l;
     };
-    auto list = [this](const char *name, const char *accessible, const char *hint, int view) {
-        auto *l = new QListWidget(this);
+    auto list = [this](const char* name, const char* accessible, const char* hint, int view) {
+        auto* l = new QListWidget(this);
         l->setObjectName(QString::fromLatin1(name));
         l->setAccessibleName(QString::fromLatin1(accessible));
         l->setToolTip(QString::fromLatin1(hint));
@@ -98,7 +91,7 @@ Tform_skills::Tform_skills(directory::DirectoryFiles files, QWidget *parent)
     connect(edit_, &QPushButton::clicked, this, [this] { open_form(true); });
     connect(remove_existing_, &QPushButton::clicked, this, &Tform_skills::remove_existing);
     connect(to_employee_, &QPushButton::clicked, this, [this] {
-        if (QListWidgetItem *item = available_->currentItem())
+        if (QListWidgetItem* item = available_->currentItem())
             assigned_->addItem(item->text());
         show_view(1);
     });
@@ -112,7 +105,8 @@ Tform_skills::Tform_skills(directory::DirectoryFiles files, QWidget *parent)
     name_->setObjectName(QStringLiteral("skillName"));
     name_->setAccessibleName(QStringLiteral("Skill Name"));
     name_->setToolTip(QStringLiteral("The name of the skill"));
-    name_->resize(230, name_->sizeHint().height());
+    name_->setFixedHeight(kLineBoxHeight);
+    name_->resize(230, kLineBoxHeight);
     comments_ = new QPlainTextEdit(this);
     comments_->setObjectName(QStringLiteral("skillComments"));
     comments_->setAccessibleName(QStringLiteral("Comments"));
@@ -140,16 +134,16 @@ Tform_skills::Tform_skills(directory::DirectoryFiles files, QWidget *parent)
     show_view(1);
 }
 
-QPushButton *Tform_skills::push(const char *caption, int width, const char *hint, int view) {
-    auto *b = new QPushButton(QString::fromLatin1(caption), this);
+QPushButton* Tform_skills::push(const char* caption, int width, const char* hint, int view) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), this);
     b->setToolTip(QString::fromLatin1(hint));
     b->resize(width, 30);
     views_[static_cast<std::size_t>(view - 1)].push_back(b);
     return b;
 }
 
-QPushButton *Tform_skills::button(const QString &accessible_name) const {
-    for (QPushButton *b :
+QPushButton* Tform_skills::button(const QString& accessible_name) const {
+    for (QPushButton* b :
          {add_, remove_, create_, remove_existing_, edit_, to_employee_, cancel2_, ok_, cancel3_})
         if (b->text() == accessible_name && b->isVisibleTo(this))
             return b;
@@ -159,21 +153,21 @@ QPushButton *Tform_skills::button(const QString &accessible_name) const {
 void Tform_skills::show_view(int view) {
     view_ = view;
     for (std::size_t v = 0; v < views_.size(); ++v)
-        for (QWidget *w : views_[v])
+        for (QWidget* w : views_[v])
             w->setVisible(static_cast<int>(v) == view - 1);
 }
 
 std::vector<std::string> Tform_skills::assigned() const {
     std::vector<std::string> skills;
     for (int i = 0; i < assigned_->count(); ++i)
-        skills.push_back(cp(assigned_->item(i)->text()));
+        skills.push_back(qt::from_qstring(assigned_->item(i)->text()));
     return skills;
 }
 
-void Tform_skills::set_assigned(const std::vector<std::string> &skills) {
+void Tform_skills::set_assigned(const std::vector<std::string>& skills) {
     assigned_->clear();
-    for (const std::string &s : skills)
-        assigned_->addItem(qs(s));
+    for (const std::string& s : skills)
+        assigned_->addItem(qt::to_qstring(s));
     remove_->setEnabled(false);
 }
 
@@ -182,17 +176,17 @@ void Tform_skills::fill_available() {
     available_->clear();
     std::vector<directory::Skill> skills;
     on_skill_file([&] { skills = directory::read_skills(files_); });
-    for (const directory::Skill &s : skills) {
-        bool held = false;
-        for (const std::string &m : mine)
+    for (const directory::Skill& s : skills) {
+        bool held = s.name.empty(); // a damaged header line names no skill
+        for (const std::string& m : mine)
             held = held || platform::equal_ignoring_case(m, s.name);
         if (!held)
-            available_->addItem(qs(s.name));
+            available_->addItem(qt::to_qstring(s.name));
     }
 }
 
 void Tform_skills::enable_selection_buttons(bool on) {
-    for (QPushButton *b : {remove_existing_, edit_, to_employee_})
+    for (QPushButton* b : {remove_existing_, edit_, to_employee_})
         b->setEnabled(on);
 }
 
@@ -204,13 +198,13 @@ void Tform_skills::open_form(bool edit) {
     name_->clear();
     comments_->clear();
     if (edit) {
-        const QListWidgetItem *item = available_->currentItem();
+        const QListWidgetItem* item = available_->currentItem();
         if (!item)
             return;
         name_->setText(item->text());
         std::string comments;
-        on_skill_file([&] { comments = directory::skill_comments(files_, cp(item->text())); });
-        QStringList lines = qs(comments).split(QStringLiteral("\n\r"));
+        on_skill_file([&] { comments = directory::skill_comments(files_, qt::from_qstring(item->text())); });
+        QStringList lines = qt::to_qstring(comments).split(QStringLiteral("\n\r"));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         comments_->setPlainText(lines.join(QLatin1Char('\n')));
@@ -220,7 +214,7 @@ void Tform_skills::open_form(bool edit) {
 
 void Tform_skills::store() {
     show_view(2);
-    const std::string name = cp(name_->text());
+    const std::string name = qt::from_qstring(name_->text());
     if (name.empty() || name == " ") {
         show_message(
             "\r\nYou cannot create a skill without a name.  Please enter a name for the skill you are "
@@ -229,7 +223,7 @@ void Tform_skills::store() {
     } else {
         QString comments = comments_->toPlainText();
         comments.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        on_skill_file([&] { directory::store_skill(files_, name, cp(comments)); });
+        on_skill_file([&] { directory::store_skill(files_, name, qt::from_qstring(comments)); });
     }
     name_->clear();
     comments_->clear();
@@ -238,10 +232,10 @@ void Tform_skills::store() {
 }
 
 void Tform_skills::remove_existing() {
-    const QListWidgetItem *item = available_->currentItem();
+    const QListWidgetItem* item = available_->currentItem();
     if (!item)
         return;
-    const std::string name = cp(item->text());
+    const std::string name = qt::from_qstring(item->text());
     if (!confirm(
             "\r\nAre you sure you want to delete the existing skill \"" + name +
                 "\" from the Vuriruri site?  Note: Once the skill is removed from the system you will not be "
@@ -266,7 +260,7 @@ void Tform_skills::place(int W) {
     cancel2_->move(L + 201, b + 67);
     ok_->move(L + 201, b + 25);
     cancel3_->move(L + 201, b + 57);
-    for (QWidget *bar : bars_)
+    for (QWidget* bar : bars_)
         bar->move(L + 189, b);
     existing_label_->move(8, b + 23);
     mode_->move(8, b + 23);

@@ -15,13 +15,6 @@
 namespace vv::console {
 namespace {
 
-QString qs(const std::string &s) {
-    return qt::to_qstring(s);
-}
-std::string cp(const QString &s) {
-    return qt::from_qstring(s);
-}
-
 // The field's bold label font: size 10.
 QFont label_font(QFont f) {
     f.setBold(true);
@@ -30,19 +23,19 @@ QFont label_font(QFont f) {
 }
 
 // A whole number, blanks around it allowed; false when the text is none.
-bool whole_number(const std::string &text, std::int32_t &value) {
+bool whole_number(const std::string& text, std::int32_t& value) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
         return false;
     const std::size_t last = text.find_last_not_of(' ');
-    const char *begin = text.data() + first;
-    const char *end = text.data() + last + 1;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
     const auto [stop, error] = std::from_chars(begin, end, value);
     return error == std::errc() && stop == end;
 }
 
-QComboBox *typed_combo(QWidget *parent, int width) {
-    auto *box = new QComboBox(parent);
+QComboBox* typed_combo(QWidget* parent, int width) {
+    auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->resize(width, box->sizeHint().height());
@@ -53,7 +46,7 @@ QComboBox *typed_combo(QWidget *parent, int width) {
 
 // ---- One-line text ----
 
-Tform_string::Tform_string(QWidget *parent) : Tform_field(33, parent) {
+Tform_string::Tform_string(QWidget* parent) : Tform_field(33, parent) {
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("box"));
     add_box(box_);
@@ -73,20 +66,19 @@ void Tform_string::set_limits(int xMaxLength, int xMaxActLength) {
 }
 
 void Tform_string::place(int W) {
-    box_->move(W - box_->width() - 43, xBorder);
-    clear_->move(box_->geometry().right() + 1 + 5, xBorder + 6);
+    place_box(W, box_, clear_);
 }
 
 std::string Tform_string::text() const {
-    return cp(box_->text());
+    return qt::from_qstring(box_->text());
 }
-void Tform_string::set_text(const std::string &text) {
-    box_->setText(qs(text));
+void Tform_string::set_text(const std::string& text) {
+    box_->setText(qt::to_qstring(text));
 }
 
 // ---- Pick-or-type list ----
 
-Tform_combo::Tform_combo(QWidget *parent) : Tform_field(33, parent) {
+Tform_combo::Tform_combo(QWidget* parent) : Tform_field(33, parent) {
     box_ = typed_combo(this, 70);
     box_->setObjectName(QStringLiteral("box"));
     add_box(box_);
@@ -102,27 +94,26 @@ void Tform_combo::set_box_width(int width) {
     place(this->width());
 }
 
-void Tform_combo::set_items(const QStringList &items) {
+void Tform_combo::set_items(const QStringList& items) {
     if (box_->count() == 0)
         box_->addItems(items);
     box_->setEditText(QString());
 }
 
 void Tform_combo::place(int W) {
-    box_->move(W - box_->width() - 43, xBorder);
-    clear_->move(box_->geometry().right() + 1 + 5, xBorder + 6);
+    place_box(W, box_, clear_);
 }
 
 std::string Tform_combo::text() const {
-    return cp(box_->currentText());
+    return qt::from_qstring(box_->currentText());
 }
-void Tform_combo::set_text(const std::string &text) {
-    box_->setEditText(qs(text));
+void Tform_combo::set_text(const std::string& text) {
+    box_->setEditText(qt::to_qstring(text));
 }
 
 // ---- Multi-line text ----
 
-Tform_memo::Tform_memo(int xHeight, QWidget *parent) : Tform_field(xHeight + 10, parent) {
+Tform_memo::Tform_memo(int xHeight, QWidget* parent) : Tform_field(xHeight + 10, parent) {
     box_ = new QPlainTextEdit(this);
     box_->setObjectName(QStringLiteral("box"));
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -162,18 +153,18 @@ void Tform_memo::place(int W) {
 std::string Tform_memo::text() const {
     QString t = box_->toPlainText();
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return cp(t);
+    return qt::from_qstring(t);
 }
 
-void Tform_memo::set_text(const std::string &text) {
-    QString t = qs(text);
+void Tform_memo::set_text(const std::string& text) {
+    QString t = qt::to_qstring(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box_->setPlainText(t);
 }
 
 // ---- Date ----
 
-Tform_date::Tform_date(QWidget *parent) : Tform_field(33, parent) {
+Tform_date::Tform_date(QWidget* parent) : Tform_field(33, parent) {
     month_ = typed_combo(this, 80);
     day_ = typed_combo(this, 40);
     year_ = typed_combo(this, 50);
@@ -181,7 +172,7 @@ Tform_date::Tform_date(QWidget *parent) : Tform_field(33, parent) {
     day_->setObjectName(QStringLiteral("day"));
     year_->setObjectName(QStringLiteral("year"));
     for (int m = 1; m <= 12; ++m)
-        month_->addItem(qs(month_name_of(m)));
+        month_->addItem(qt::to_qstring(month_name_of(m)));
     for (int d = 1; d <= 31; ++d)
         day_->addItem(QString::number(d));
     for (int y = 2003; y >= 1903; --y)
@@ -198,25 +189,25 @@ Tform_date::Tform_date(QWidget *parent) : Tform_field(33, parent) {
 }
 
 void Tform_date::clear() {
-    for (QComboBox *b : {month_, day_, year_})
+    for (QComboBox* b : {month_, day_, year_})
         b->setEditText(QString());
 }
 
 DateNumbers Tform_date::value() const {
     DateNumbers d;
-    if (!whole_number(cp(day_->currentText()), d.day))
+    if (!whole_number(qt::from_qstring(day_->currentText()), d.day))
         return {};
     d.month = month_->findText(month_->currentText(), Qt::MatchExactly);
     std::int32_t year = 0;
-    if (whole_number(cp(year_->currentText()), year))
+    if (whole_number(qt::from_qstring(year_->currentText()), year))
         d.year = year;
     return d;
 }
 
-void Tform_date::set_value(const DateNumbers &date) {
+void Tform_date::set_value(const DateNumbers& date) {
     day_->setEditText(QString::number(date.day));
     const std::string month = month_name_of(date.month + 1);
-    month_->setEditText(month.empty() ? QStringLiteral("????") : qs(month));
+    month_->setEditText(month.empty() ? QStringLiteral("????") : qt::to_qstring(month));
     year_->setEditText(QString::number(date.year));
 }
 
@@ -229,11 +220,11 @@ void Tform_date::place(int W) {
 
 // ---- Phone number ----
 
-Tform_telephone::Tform_telephone(QWidget *parent) : Tform_field(33, parent) {
+Tform_telephone::Tform_telephone(QWidget* parent) : Tform_field(33, parent) {
     static const int kMax[] = {3, 3, 4, 4, 30}, kWidth[] = {25, 25, 35, 35, 194};
-    static const char *const kPart[] = {"Area Code", "Exchange", "Local Number", "Extension", ""};
+    static const char* const kPart[] = {"Area Code", "Exchange", "Local Number", "Extension", ""};
     for (int i = 0; i < 5; ++i) {
-        auto *box = new QLineEdit(this);
+        auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("part%1").arg(i + 1));
         box->setMaxLength(kMax[i]);
         box->resize(kWidth[i], box->sizeHint().height());
@@ -263,17 +254,17 @@ directory::Phone Tform_telephone::value() const {
     directory::Phone phone;
     phone.code = 5;
     for (std::size_t i = 0; i < parts_.size(); ++i)
-        phone.parts[i] = cp(parts_[i]->text());
+        phone.parts[i] = qt::from_qstring(parts_[i]->text());
     return phone;
 }
 
-void Tform_telephone::set_value(const directory::Phone &phone) {
+void Tform_telephone::set_value(const directory::Phone& phone) {
     for (std::size_t i = 0; i < parts_.size(); ++i)
-        parts_[i]->setText(qs(phone.parts[i]));
+        parts_[i]->setText(qt::to_qstring(phone.parts[i]));
 }
 
 void Tform_telephone::clear() {
-    for (QLineEdit *p : parts_)
+    for (QLineEdit* p : parts_)
         p->clear();
 }
 
@@ -285,14 +276,14 @@ void Tform_telephone::place(int W) {
         parts_[i]->move(W - kPartX[i], xBorder);
 }
 
-void Tform_telephone::paintEvent(QPaintEvent *event) {
+void Tform_telephone::paintEvent(QPaintEvent* event) {
     Tform_field::paintEvent(event);
     if (type_ >= 1 && type_ <= 5)
         return;
     QPainter p(this);
     p.setPen(xTextcolor);
     p.setFont(label_font(font()));
-    static const char *const kLabels[] = {"(", ") -", " -", "x"};
+    static const char* const kLabels[] = {"(", ") -", " -", "x"};
     static const int kLabelX[] = {238, 200, 153, 96};
     for (int i = 0; i < 4; ++i)
         p.drawText(width() - kLabelX[i], 6 + p.fontMetrics().ascent(), QString::fromLatin1(kLabels[i]));
@@ -300,7 +291,7 @@ void Tform_telephone::paintEvent(QPaintEvent *event) {
 
 // ---- Custom name/value pair ----
 
-Tform_custom::Tform_custom(QWidget *parent) : Tform_field(33, parent) {
+Tform_custom::Tform_custom(QWidget* parent) : Tform_field(33, parent) {
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("name"));
     name_->resize(100, name_->sizeHint().height());
@@ -322,21 +313,21 @@ void Tform_custom::set_max_length(int xMaxLength) {
     name_->setMaxLength(xMaxLength > 0 ? xMaxLength : 32767);
 }
 
-void Tform_custom::set_hints(const QString &name_hint, const QString &value_hint) {
+void Tform_custom::set_hints(const QString& name_hint, const QString& value_hint) {
     name_->setToolTip(name_hint);
     value_->setToolTip(value_hint);
 }
 
 std::string Tform_custom::name() const {
-    return cp(name_->text());
+    return qt::from_qstring(name_->text());
 }
 std::string Tform_custom::value() const {
-    return cp(value_->text());
+    return qt::from_qstring(value_->text());
 }
 
-void Tform_custom::set_pair(const std::string &name, const std::string &value) {
-    name_->setText(qs(name));
-    value_->setText(qs(value));
+void Tform_custom::set_pair(const std::string& name, const std::string& value) {
+    name_->setText(qt::to_qstring(name));
+    value_->setText(qt::to_qstring(value));
 }
 
 void Tform_custom::place(int W) {
@@ -345,7 +336,7 @@ void Tform_custom::place(int W) {
     clear_->move(W - 38, xBorder + 6);
 }
 
-void Tform_custom::paintEvent(QPaintEvent *event) {
+void Tform_custom::paintEvent(QPaintEvent* event) {
     Tform_field::paintEvent(event);
     QPainter p(this);
     p.setPen(xTextcolor);

@@ -12,11 +12,11 @@
 namespace vv::test {
 
 // Acts on the next modal window as soon as it is open.
-inline void on_next_modal(std::function<void(QWidget *)> act) {
-    auto *timer = new QTimer;
+inline void on_next_modal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
+        if (QWidget* w = QApplication::activeModalWidget()) {
             timer->stop();
             timer->deleteLater();
             act(w);
@@ -31,11 +31,11 @@ struct SeenMessage {
 // Presses OK (or Cancel) on the next message window and remembers what it said.
 inline std::shared_ptr<SeenMessage> answer_next_message(bool ok = true) {
     auto seen = std::make_shared<SeenMessage>();
-    on_next_modal([seen, ok](QWidget *w) {
+    on_next_modal([seen, ok](QWidget* w) {
         seen->caption = w->windowTitle();
-        if (auto *t = w->findChild<QLabel *>(QStringLiteral("text")))
+        if (auto* t = w->findChild<QLabel*>(QStringLiteral("text")))
             seen->text = t->text();
-        if (auto *d = qobject_cast<QDialog *>(w))
+        if (auto* d = qobject_cast<QDialog*>(w))
             ok ? d->accept() : d->reject();
     });
     return seen;

@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "directory/profile_database.h"
 #include "directory/tests/directory_fixture.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 
 namespace vv::directory {
 namespace {
@@ -254,6 +256,51 @@ TEST_F(Database, FailedDeleteLeavesTheFileWhole) {
     std::filesystem::create_directories("Data/Profiles/DataBase/MasterUser.001/blocker");
     EXPECT_THROW(delete_profile(files_, 0), EInOutError);
     EXPECT_EQ(read_file(master()), original);
+}
+
+TEST_F(Database, ReplaceOnlyWhenTheRecordIsStillTheOneLoaded) {
+    write_master({person("A", "1"), person("B", "2"), person("C", "3")});
+    const std::string loaded = read_record(files_, 1);
+    EXPECT_EQ(loaded, encode_profile(person("B", "2")));
+    EXPECT_EQ(read_record(files_, 3), "");
+    EXPECT_EQ(read_record(files_, -1), "");
+
+    EXPECT_TRUE(replace_profile_if_unchanged(files_, 1, loaded, person("Bee", "2")));
+    EXPECT_EQ(firsts(read_file(master())), (std::vector<std::string>{"A", "Bee", "C"}));
+    // The record is no longer the one loaded: nothing is written.
+    const std::string now = read_file(master());
+    EXPECT_FALSE(replace_profile_if_unchanged(files_, 1, loaded, person("X", "")));
+    EXPECT_EQ(read_file(master()), now);
+    // Records moved down by a delete: index 1 names another employee.
+    delete_profile(files_, 0);
+    const std::string after_delete = read_file(master());
+    EXPECT_FALSE(replace_profile_if_unchanged(files_, 1, encode_profile(person("Bee", "2")), person("X", "")));
+    EXPECT_FALSE(replace_profile_if_unchanged(files_, 2, encode_profile(person("C", "3")), person("X", "")));
+    EXPECT_FALSE(replace_profile_if_unchanged(files_, 0, "", person("X", "")));
+    EXPECT_EQ(read_file(master()), after_delete);
+    std::filesystem::remove(master());
+    EXPECT_FALSE(replace_profile_if_unchanged(files_, 0, encode_profile(person("Bee", "2")), person("X", "")));
+    EXPECT_FALSE(std::filesystem::exists(master()));
+}
+
+TEST_F(Database, PhotographsImportedAtOnceTakeDistinctNames) {
+    // Four processes of two threads each import five photographs at the same time.
+    const int failed = vv::test::run_in_processes(4, 2, [&](int process, int thread) {
+        for (int i = 0; i < 5; ++i) {
+            const std::string bytes = std::to_string(process) + "/" + std::to_string(thread) + "/" + std::to_string(i);
+            const std::string path = import_photo(files_, i % 2 ? "a.gif" : "a.jpg", bytes);
+            if (read_file(platform::native_path(path)) != bytes) throw std::runtime_error("overwritten: " + path);
+        }
+    });
+    EXPECT_EQ(failed, 0);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("Data/Server/SvrRoot/Images/Profiles"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names.size(), 40u);
+    for (int n = 0; n < 40; ++n) {
+        const std::string stem = "User" + std::to_string(n);
+        EXPECT_EQ(names.count(stem + ".JPG") + names.count(stem + ".GIF"), 1u) << n;
+    }
 }
 
 Profile with(Profile p, void (*change)(Profile&)) {

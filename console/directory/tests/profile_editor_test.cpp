@@ -10,6 +10,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -38,13 +41,13 @@ using vv::test::answer_next_message;
 
 namespace {
 
-const char *const kMaster = "Data/Profiles/DataBase/MasterUser.dat";
-const char *const kSkills = "Data/Profiles/DataBase/Skills.dat";
-const char *const kPhotos = "Data/Server/SvrRoot/Images/Profiles/";
+const char* const kMaster = "Data/Profiles/DataBase/MasterUser.dat";
+const char* const kSkills = "Data/Profiles/DataBase/Skills.dat";
+const char* const kPhotos = "Data/Server/SvrRoot/Images/Profiles/";
 
 // Types `text` into `box` key by key; "\n" presses Return.
-void type(QWidget *box, const QString &text) {
-    if (auto *combo = qobject_cast<QComboBox *>(box))
+void type(QWidget* box, const QString& text) {
+    if (auto* combo = qobject_cast<QComboBox*>(box))
         box = combo->lineEdit();
     for (QChar c : text) {
         if (c == QLatin1Char('\n')) {
@@ -55,7 +58,7 @@ void type(QWidget *box, const QString &text) {
     }
 }
 
-void click(QAbstractButton *b) {
+void click(QAbstractButton* b) {
     QVERIFY2(b, "no such button");
     QVERIFY(b->isEnabled());
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
@@ -64,7 +67,7 @@ void click(QAbstractButton *b) {
 // The record bytes as the layout places each field.
 struct Layout {
     std::string r = std::string(7248, '\0');
-    void text(std::size_t offset, const std::string &t) {
+    void text(std::size_t offset, const std::string& t) {
         r[offset] = static_cast<char>(t.size());
         std::memcpy(r.data() + offset + 1, t.data(), t.size());
     }
@@ -72,24 +75,24 @@ struct Layout {
         for (int i = 0; i < 4; ++i)
             r[offset + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
     }
-    void phone(std::size_t offset, const std::string &part5) {
+    void phone(std::size_t offset, const std::string& part5) {
         number(offset, 5);
         text(offset + 128, part5);
     }
 };
 
-std::int32_t number_at(const std::string &r, std::size_t offset) {
+std::int32_t number_at(const std::string& r, std::size_t offset) {
     std::uint32_t u = 0;
     for (int i = 0; i < 4; ++i)
         u |= static_cast<std::uint32_t>(static_cast<unsigned char>(r[offset + i])) << (8 * i);
     return static_cast<std::int32_t>(u);
 }
 
-std::string text_at(const std::string &r, std::size_t offset) {
+std::string text_at(const std::string& r, std::size_t offset) {
     return r.substr(offset + 1, static_cast<unsigned char>(r[offset]));
 }
 
-Profile person(const std::string &first, const std::string &last) {
+Profile person(const std::string& first, const std::string& last) {
     Profile p;
     p.first_name = first;
     p.last_name = last;
@@ -97,11 +100,11 @@ Profile person(const std::string &first, const std::string &last) {
     return p;
 }
 
-template <class T> T *field(Temployee_profile *editor, const char *caption) {
-    return qobject_cast<T *>(editor->editor(QString::fromLatin1(caption)));
+template <class T> T* field(Temployee_profile* editor, const char* caption) {
+    return qobject_cast<T*>(editor->editor(QString::fromLatin1(caption)));
 }
 
-bool has(const std::string &page, const std::string &fragment) {
+bool has(const std::string& page, const std::string& fragment) {
     return page.find(fragment) != std::string::npos;
 }
 
@@ -127,16 +130,16 @@ class ProfileEditorTest : public QObject {
     }
 
     // The add screen opened from the navigation bar.
-    Tadd_employee_profile *open_add_screen(TForm1 &f) {
+    Tadd_employee_profile* open_add_screen(TForm1& f) {
         QTest::mouseClick(f.bar()->caption_button(1), Qt::LeftButton);
         QTest::mouseClick(f.bar()->item_button(1, 1), Qt::LeftButton);
         return f.add_employee_profile();
     }
 
     std::string master() const { return vv::test::read_file(*root_ / kMaster); }
-    void write_master(const std::vector<Profile> &profiles) const {
+    void write_master(const std::vector<Profile>& profiles) const {
         std::string bytes;
-        for (const Profile &p : profiles)
+        for (const Profile& p : profiles)
             bytes += vv::directory::encode_profile(p);
         vv::test::write_file(*root_ / kMaster, bytes);
     }
@@ -162,9 +165,9 @@ class ProfileEditorTest : public QObject {
     void every_field_filled_is_appended_as_the_layout_says() {
         auto f = open_window();
         QVERIFY(f);
-        Tadd_employee_profile *screen = open_add_screen(*f);
-        QCOMPARE(f->current_screen()->findChild<Tadd_employee_profile *>(), screen);
-        Temployee_profile *e = screen->profile();
+        Tadd_employee_profile* screen = open_add_screen(*f);
+        QCOMPARE(f->current_screen()->findChild<Tadd_employee_profile*>(), screen);
+        Temployee_profile* e = screen->profile();
         QCOMPARE(static_cast<int>(e->editors().size()), 35);
 
         vv::test::write_file(*root_ / kSkills,
@@ -192,11 +195,11 @@ class ProfileEditorTest : public QObject {
         type(field<Tform_string>(e, "State / Province")->box(), QStringLiteral("IL"));
         type(field<Tform_string>(e, "Country")->box(), QStringLiteral("USA"));
         type(field<Tform_string>(e, "Zip Code")->box(), QStringLiteral("62701"));
-        const char *phones[] = {"Home Phone Number", "Work Phone Number", "Cell Phone Number", "Fax Number"};
+        const char* phones[] = {"Home Phone Number", "Work Phone Number", "Cell Phone Number", "Fax Number"};
         for (int i = 0; i < 4; ++i)
             type(field<Tform_telephone>(e, phones[i])->part(4), QStringLiteral("555-100%1").arg(i));
         // The skill chosen from the company's list.
-        Tform_skills *skills = e->skills();
+        Tform_skills* skills = e->skills();
         click(skills->button(QStringLiteral("Add Skill")));
         QCOMPARE(skills->view(), 2);
         QCOMPARE(skills->available_list()->count(), 2);
@@ -339,7 +342,7 @@ class ProfileEditorTest : public QObject {
         QFETCH(int, m);
         QFETCH(int, y);
         Tadd_employee_profile screen;
-        Tform_date *date = screen.profile()->date();
+        Tform_date* date = screen.profile()->date();
         type(date->day_box(), day);
         type(date->month_box(), month);
         type(date->year_box(), year);
@@ -389,7 +392,7 @@ class ProfileEditorTest : public QObject {
 
     void first_and_last_name_are_required() {
         Tadd_employee_profile screen;
-        Temployee_profile *e = screen.profile();
+        Temployee_profile* e = screen.profile();
         type(field<Tform_string>(e, "First Name")->box(), QStringLiteral("Ann"));
         type(field<Tform_string>(e, "Company")->box(), QStringLiteral("Acme"));
         auto seen = answer_next_message();
@@ -405,7 +408,7 @@ class ProfileEditorTest : public QObject {
         // A folder where the record file belongs: it cannot be opened for writing.
         vv::test::write_file(*root_ / (std::string(kMaster) + "/blocker"), "x");
         Tadd_employee_profile screen;
-        Temployee_profile *e = screen.profile();
+        Temployee_profile* e = screen.profile();
         type(field<Tform_string>(e, "First Name")->box(), QStringLiteral("Ann"));
         type(field<Tform_string>(e, "Last Name")->box(), QStringLiteral("Lee"));
         auto seen = answer_next_message();
@@ -417,7 +420,7 @@ class ProfileEditorTest : public QObject {
 
     void boxes_refuse_characters_past_their_limits() {
         Tadd_employee_profile screen;
-        Temployee_profile *e = screen.profile();
+        Temployee_profile* e = screen.profile();
         type(e->custom(3)->value_box(), QString(31, QLatin1Char('v')));
         QCOMPARE(e->custom(3)->value_box()->text(), QString(30, QLatin1Char('v')));
         type(e->custom(3)->name_box(), QString(120, QLatin1Char('n')));
@@ -426,7 +429,7 @@ class ProfileEditorTest : public QObject {
         QCOMPARE(field<Tform_string>(e, "First Name")->box()->text().size(), 25);
         type(field<Tform_telephone>(e, "Work Phone Number")->part(4), QString(40, QLatin1Char('5')));
         QCOMPARE(field<Tform_telephone>(e, "Work Phone Number")->part(4)->text().size(), 30);
-        auto *memo = field<Tform_memo>(e, "Address")->box();
+        auto* memo = field<Tform_memo>(e, "Address")->box();
         type(memo, QString(160, QLatin1Char('a')));
         QCOMPARE(memo->toPlainText().size(), 150);
         // The record keeps 100 characters of a custom name.
@@ -454,6 +457,7 @@ class ProfileEditorTest : public QObject {
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QCOMPARE(editor.box()->width(), width);
+        QCOMPARE(editor.box()->height(), kLineBoxHeight);
         // Against the right edge, the clear button beside it, both following a wider panel.
         QCOMPARE(editor.box()->x(), 500 - width - 43);
         QCOMPARE(editor.clear_button()->x(), 500 - 43 + 5);
@@ -463,8 +467,8 @@ class ProfileEditorTest : public QObject {
 
     void clear_buttons_empty_their_field() {
         Tadd_employee_profile screen;
-        Temployee_profile *e = screen.profile();
-        auto *first = field<Tform_string>(e, "First Name");
+        Temployee_profile* e = screen.profile();
+        auto* first = field<Tform_string>(e, "First Name");
         type(first->box(), QStringLiteral("Ann"));
         click(first->clear_button());
         QVERIFY(first->box()->text().isEmpty());
@@ -482,10 +486,10 @@ class ProfileEditorTest : public QObject {
     void every_control_carries_a_name() {
         auto f = open_window();
         QVERIFY(f);
-        for (QWidget *screen :
-             std::initializer_list<QWidget *>{f->add_employee_profile(), f->edit_employee_profile()})
+        for (QWidget* screen :
+             std::initializer_list<QWidget*>{f->add_employee_profile(), f->edit_employee_profile()})
             QCOMPARE(vv::console::test::unnamed_controls(screen), QStringList());
-        Temployee_profile *e = f->add_employee_profile()->profile();
+        Temployee_profile* e = f->add_employee_profile()->profile();
         QCOMPARE(field<Tform_string>(e, "Email")->box()->accessibleName(), QStringLiteral("Email"));
         QCOMPARE(field<Tform_string>(e, "First Name")->clear_button()->accessibleName(),
                  QStringLiteral("Clear First Name"));
@@ -500,6 +504,22 @@ class ProfileEditorTest : public QObject {
                  QStringLiteral("Enter a value for the new custom field (eg. Blue)"));
         QCOMPARE(field<Tform_telephone>(e, "Fax Number")->part(2)->toolTip(),
                  QStringLiteral("Enter employees fax number"));
+    }
+
+    void a_wheel_turn_over_a_list_box_scrolls_the_screen() {
+        auto f = open_window();
+        QVERIFY(f);
+        Tadd_employee_profile* screen = open_add_screen(*f);
+        auto* area = qobject_cast<QScrollArea*>(f->current_screen());
+        QVERIFY(area);
+        QComboBox* title = field<Tform_combo>(screen->profile(), "Title")->box();
+        title->setCurrentIndex(3);
+        const QPointF at(10, 10);
+        QWheelEvent turn(at, title->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(title, &turn);
+        QCOMPARE(title->currentText(), QStringLiteral("Dr"));
+        QCOMPARE(area->verticalScrollBar()->value(), 120);
     }
 
     // ---- The edit screen ----
@@ -518,8 +538,8 @@ class ProfileEditorTest : public QObject {
         f->editProfile(1);
         QCOMPARE(f->outer_page(), 0);
         QCOMPARE(f->inner_page(), 1);
-        Tedit_employee_profile *screen = f->edit_employee_profile();
-        Temployee_profile *e = screen->profile();
+        Tedit_employee_profile* screen = f->edit_employee_profile();
+        Temployee_profile* e = screen->profile();
         QCOMPARE(field<Tform_string>(e, "First Name")->box()->text(), QStringLiteral("Bob"));
         QCOMPARE(field<Tform_string>(e, "Company")->box()->text(), QStringLiteral("Acme"));
         QCOMPARE(field<Tform_telephone>(e, "Work Phone Number")->part(4)->text(), QStringLiteral("555-2000"));
@@ -563,8 +583,8 @@ class ProfileEditorTest : public QObject {
         QVERIFY(f);
         QSignalSpy refresh(f.get(), &TForm1::search_refresh_requested);
         f->editProfile(1);
-        Tedit_employee_profile *screen = f->edit_employee_profile();
-        auto *first = field<Tform_string>(screen->profile(), "First Name");
+        Tedit_employee_profile* screen = f->edit_employee_profile();
+        auto* first = field<Tform_string>(screen->profile(), "First Name");
         click(first->clear_button());
         type(first->box(), QStringLiteral("Rob"));
         auto seen = answer_next_message();
@@ -603,7 +623,7 @@ class ProfileEditorTest : public QObject {
         if (change == 2)
             vv::directory::delete_profile(files, 1);
         const std::string before = master();
-        Tedit_employee_profile *screen = f->edit_employee_profile();
+        Tedit_employee_profile* screen = f->edit_employee_profile();
         type(field<Tform_string>(screen->profile(), "Position")->box(), QStringLiteral("Boss"));
         auto seen = answer_next_message();
         click(screen->button(QStringLiteral("Ok")));
@@ -624,7 +644,7 @@ class ProfileEditorTest : public QObject {
                 picture.save(QString::fromStdString(*root_ / "Face.Gif"), "PNG"));
         QVERIFY(picture.save(QString::fromStdString(*root_ / "face.jpeg"), "JPG"));
         Tadd_employee_profile screen;
-        Tform_image *photo = screen.profile()->photograph();
+        Tform_image* photo = screen.profile()->photograph();
         photo->load_from(QString::fromStdString(*root_ / "Face.Gif"));
         QCOMPARE(photo->file(), std::string("Data\\Server\\SvrRoot\\Images\\Profiles\\User2.GIF"));
         photo->load_from(QString::fromStdString(*root_ / "face.jpeg"));
@@ -647,7 +667,7 @@ class ProfileEditorTest : public QObject {
         vv::test::write_file(*root_ / kSkills,
                              "SKILL:Welding\r\nold note\r\nSKILL:Spanish\r\nSKILL:Driving\r\n");
         Tadd_employee_profile screen;
-        Tform_skills *skills = screen.profile()->skills();
+        Tform_skills* skills = screen.profile()->skills();
         skills->set_assigned({"spanish"});
         click(skills->button(QStringLiteral("Add Skill")));
         // The employee's own skills are not offered again (letter case ignored).
@@ -671,9 +691,27 @@ class ProfileEditorTest : public QObject {
         QVERIFY(skills->name_box()->text().isEmpty());
     }
 
+    void a_large_or_damaged_skill_file_is_listed() {
+        std::string file = "lines before the first header\r\n\x01\xFF\r\n";
+        for (int i = 0; i < 10000; ++i) file += "SKILL:Skill " + std::to_string(i) + "\r\nnote\n";
+        file += "SKILL:\r\nSKILL:Last";
+        vv::test::write_file(*root_ / kSkills, file);
+        Tadd_employee_profile screen;
+        Tform_skills* skills = screen.profile()->skills();
+        skills->set_assigned({"SKILL 5"});
+        click(skills->button(QStringLiteral("Add Skill")));
+        // 10,001 named skills less the employee's own; the header without a name is left out.
+        QCOMPARE(skills->available_list()->count(), 10000);
+        QCOMPARE(skills->available_list()->item(5)->text(), QStringLiteral("Skill 6"));
+        QCOMPARE(skills->available_list()->item(9999)->text(), QStringLiteral("Last"));
+        skills->available_list()->setCurrentRow(9999);
+        click(skills->button(QStringLiteral("Add Skill To Employee")));
+        QCOMPARE(skills->assigned(), (std::vector<std::string>{"SKILL 5", "Last"}));
+    }
+
     void skills_are_created_and_removed_in_the_company_list() {
         Tadd_employee_profile screen;
-        Tform_skills *skills = screen.profile()->skills();
+        Tform_skills* skills = screen.profile()->skills();
         click(skills->button(QStringLiteral("Add Skill")));
         QCOMPARE(skills->available_list()->count(), 0); // no skill file yet
         click(skills->button(QStringLiteral("Create New Skill")));
