@@ -1,16 +1,15 @@
-// Speed of the console's directory search, offscreen, in a temporary install
-// root holding 10,000 profiles (every text field filled, skills and custom
-// fields in use): from the "Search" click to the first page of 25 results
-// laid out, and from the forward arrow's click to the next page laid out.
+// Speed of the console's directory search over 10,000 profiles (every text
+// field filled, skills and custom fields in use), part of console_bench, which
+// runs offscreen in a temporary install root: from the "Search" click to the
+// first page of 25 results laid out, and from the forward arrow's click to the
+// next page laid out.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
-#include <unistd.h>
 
 #include "console/directory/search_header.h"
 #include "console/directory/search_list.h"
@@ -52,22 +51,23 @@ directory::Profile sample(int i) {
     return p;
 }
 
-// The install root, made current for the whole run.
-struct Directory {
-    test::InstallRoot root;
-    Directory() {
+// The profiles, written once into the install root the benchmark program made current.
+void write_profiles_once() {
+    static const bool written = [] {
         std::string bytes;
         bytes.reserve(static_cast<std::size_t>(kProfiles) * directory::kRecordSize);
         for (int i = 0; i < kProfiles; ++i) bytes += directory::encode_profile(sample(i));
-        test::write_file(root.path() + "/Data/Profiles/DataBase/MasterUser.dat", bytes);
-        if (::chdir(root.path().c_str()) != 0) std::abort();
-    }
-};
+        test::write_file("Data/Profiles/DataBase/MasterUser.dat", bytes);
+        return true;
+    }();
+    (void)written;
+}
 
 struct Screen {
     Tsearch_list* list = new Tsearch_list;
     std::unique_ptr<QWidget> box{in_scroll_box(list)};
     Screen() {
+        write_profiles_once();
         box->resize(682, 477);
         box->show();
         if (!QTest::qWaitForWindowExposed(box.get())) std::abort();
@@ -103,13 +103,3 @@ void BM_NextPageOf10000(benchmark::State& state) {
 BENCHMARK(BM_NextPageOf10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Directory directory;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

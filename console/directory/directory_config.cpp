@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "console/console_pictures.h"
+#include "console/directory/fresh_list.h"
 #include "console/error_plate.h"
 #include "console/settings_writes.h"
 #include "foundation/tesmon_standard_functions.h"
@@ -80,7 +81,7 @@ Tdirectory_config::Tdirectory_config(QWidget* parent)
     values->setGeometry(200, 300, 200, 30);
     values->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    custom_names_ = new QComboBox(this);
+    custom_names_ = new Tfresh_list([this] { refill_custom_names(); }, this);
     custom_names_->setObjectName(QStringLiteral("customNames"));
     custom_names_->setAccessibleName(QStringLiteral("User Defined Values"));
     custom_names_->setGeometry(200, 320, 145, custom_names_->sizeHint().height());
@@ -104,7 +105,6 @@ Tdirectory_config::Tdirectory_config(QWidget* parent)
     explanation_->setStyleSheet(QStringLiteral("background: transparent;"));
     explanation_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    refill_custom_names();
     load_settings();
 }
 
@@ -149,11 +149,6 @@ void Tdirectory_config::save_settings() {
     if (!custom.empty()) pairs.emplace_back(custom, bool_to_setting(custom_box_->isChecked()));
     pairs.emplace_back(kBoxes[kShowPage].key, bool_to_setting(boxes_[kShowPage]->isChecked()));
     if (!write_settings(files_.config, pairs, "Directory Settings")) load_settings();
-}
-
-void Tdirectory_config::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    refill_custom_names();
 }
 
 void Tdirectory_config::resizeEvent(QResizeEvent*) {

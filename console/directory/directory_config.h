@@ -39,10 +39,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    // The custom-name list from the profiles, keeping the current choice.
+    // The custom-name list from the profiles, keeping the current choice
+    // (each time the list opens).
     void refill_custom_names();
 
     directory::DirectoryFiles files_;

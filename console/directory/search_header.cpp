@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "console/console_pictures.h"
+#include "console/directory/fresh_list.h"
 #include "console/screen_parts.h"
 #include "platform/qt/qt_text.h"
 
@@ -29,8 +30,9 @@ constexpr std::array<BoxPlace, 8> kBoxes = {{
     {nullptr, 0, 163, 200, 131, "Enter a value of the selected user defined information type to filter on"},
 }};
 
-QComboBox* typed_list(QWidget* parent, int left, int top, const char* hint, const char* name) {
-    auto* c = new QComboBox(parent);
+QComboBox* typed_list(std::function<void()> refill, QWidget* parent, int left, int top, const char* hint,
+                      const char* name) {
+    auto* c = new Tfresh_list(std::move(refill), parent);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setToolTip(QString::fromLatin1(hint));
@@ -84,8 +86,10 @@ Tsearch_header::Tsearch_header(const directory::DirectoryFiles& files, QWidget* 
         boxes_[i] = e;
     }
     caption_at("Skill", 10, 105, this, true);
-    skills_ = typed_list(this, 43, 101, "Enter a skill to search the employee directory for", "Skill");
-    custom_names_ = typed_list(this, 10, 131, "Select a user defined information type to search on", "User Defined");
+    skills_ = typed_list([this] { refill(skills_, directory::skill_names(files_)); }, this, 43, 101,
+                         "Enter a skill to search the employee directory for", "Skill");
+    custom_names_ = typed_list([this] { refill(custom_names_, directory::custom_field_names(files_, "")); }, this, 10,
+                               131, "Select a user defined information type to search on", "User Defined");
     custom_names_->setEditText(QString::fromLatin1(kNoCustomName));
     custom_names_->setFixedWidth(148);
     search_ = picture_button(" Search    ", "System_icon_search_1.BMP",
@@ -118,16 +122,6 @@ void Tsearch_header::clear_boxes() {
     for (QLineEdit* e : boxes_) e->clear();
     skills_->setEditText(QString());
     custom_names_->setEditText(QString::fromLatin1(kNoCustomName));
-}
-
-void Tsearch_header::refill_lists() {
-    refill(skills_, directory::skill_names(files_));
-    refill(custom_names_, directory::custom_field_names(files_, ""));
-}
-
-void Tsearch_header::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    refill_lists();
 }
 
 void Tsearch_header::resizeEvent(QResizeEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 // The filter panel of the directory search: eight boxes, the skill and
-// custom-name lists, "Search" and "Clear". It builds the criteria record the
+// custom-name lists (read from the files each time they open, keeping the
+// text they show), "Search" and "Clear". It builds the criteria record the
 // profile database's search rule reads.
 #include <QWidget>
 #include <array>
@@ -26,8 +27,6 @@ public:
     directory::Profile criteria() const;
     // Empties the boxes and the skill text; the custom-name list reads "User Defined".
     void clear_boxes();
-    // The skill and custom-name lists from the files, keeping what the boxes show.
-    void refill_lists();
 
     // 0 first name, 1 last name, 2 company, 3 position, 4 city, 5 state,
     // 6 country, 7 custom value.
@@ -43,7 +42,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     directory::DirectoryFiles files_;

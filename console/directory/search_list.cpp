@@ -144,7 +144,6 @@ void Tsearch_list::run_search(const directory::Profile& criteria, std::int64_t s
     } else {
         pages_ = 0;
     }
-    header_->refill_lists();
     place();
     update();
 }

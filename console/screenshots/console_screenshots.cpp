@@ -98,7 +98,11 @@ int main(int argc, char** argv) {
     }
     shoot(f, out + QStringLiteral("/console_directory_search.png"));
     click(f, 1, 0);
-    if (auto* settings = f.findChild<Tdirectory_config*>()) settings->custom_names()->setCurrentIndex(1);
+    if (auto* settings = f.findChild<Tdirectory_config*>()) {
+        settings->custom_names()->showPopup();
+        settings->custom_names()->setCurrentIndex(1);
+        settings->custom_names()->hidePopup();
+    }
     shoot(f, out + QStringLiteral("/console_directory_settings.png"));
     f.close();
     return 0;

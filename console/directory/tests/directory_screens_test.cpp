@@ -274,10 +274,18 @@ private slots:
         SearchScreen::type_in_list(s.header()->custom_name_list(), QStringLiteral("color"));
         s.search();
         QCOMPARE(s.names(), QStringList{"Ann Blue"});
-        // The list offers the names the profiles use, after an empty entry.
+        // Opened, the list offers the names the profiles use now, after an
+        // empty entry, and keeps the text it shows.
+        Profile green = person("Di", "Green");
+        green.custom_names[9] = "Shoe Size";
+        directory::append_profile(directory::DirectoryFiles::at(Base::Console), green);
         QComboBox* names = s.header()->custom_name_list();
-        QCOMPARE(names->count(), 2);
+        names->showPopup();
+        QCOMPARE(names->count(), 3);
         QCOMPARE(names->itemText(1), QStringLiteral("Color"));
+        QCOMPARE(names->itemText(2), QStringLiteral("Shoe Size"));
+        QCOMPARE(names->currentText(), QStringLiteral("color"));
+        names->hidePopup();
     }
 
     // In the main window: deleting the second of five listed profiles, then
@@ -486,12 +494,15 @@ private slots:
         QComboBox* names = screen->custom_names();
         QCOMPARE(names->currentText(), QString());
         QVERIFY(!screen->custom_box()->isEnabled());
+        names->showPopup();
         names->setCurrentIndex(names->findText(QStringLiteral("Favorite Color")));
+        names->hidePopup();
         QVERIFY(screen->custom_box()->isChecked());
-        // The choice survives the list's refill when the screen is shown again.
-        box->hide();
-        box->show();
+        // The choice survives the list's refill when it opens again.
+        names->showPopup();
+        QCOMPARE(names->count(), 2);
         QCOMPARE(names->currentText(), QStringLiteral("Favorite Color"));
+        names->hidePopup();
 
         QCheckBox* reports = screen->box_of("ReportTo");
         QCOMPARE(reports->text(), QStringLiteral("Who They Report To"));
