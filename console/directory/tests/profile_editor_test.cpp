@@ -601,6 +601,20 @@ class ProfileEditorTest : public QObject {
         QCOMPARE(copy.city, std::string("Springfield"));
     }
 
+    void add_as_new_needs_the_record_file() {
+        write_master({person("Ann", "Lee")});
+        Tedit_employee_profile screen;
+        screen.load(0);
+        QCOMPARE(field<Tform_string>(screen.profile(), "First Name")->box()->text(), QStringLiteral("Ann"));
+        ::unlink((*root_ / kMaster).c_str());
+        QSignalSpy back(&screen, &Tedit_employee_profile::back_to_search);
+        auto seen = answer_next_message();
+        screen.add_as_new();
+        QCOMPARE(seen->caption, QStringLiteral("Employee Directory"));
+        QVERIFY(!vv::test::exists(*root_ / kMaster));
+        QCOMPARE(back.count(), 0);
+    }
+
     void the_edit_screen_refuses_to_overwrite_after_the_file_changed_data() {
         QTest::addColumn<int>("change");
         QTest::newRow("an earlier profile deleted") << 0;
@@ -656,6 +670,12 @@ class ProfileEditorTest : public QObject {
         vv::test::write_file(*root_ / "broken.jpg", std::string(5000, '\x07'));
         auto seen = answer_next_message();
         photo->load_from(QString::fromStdString(*root_ / "broken.jpg"));
+        QCOMPARE(seen->caption, QStringLiteral("Unable to Load Picture"));
+        QCOMPARE(photo->file(), std::string("Data\\Server\\SvrRoot\\Images\\Profiles\\User3.JPG"));
+        QVERIFY(!vv::test::exists(*root_ / (std::string(kPhotos) + "User4.JPG")));
+        vv::test::write_file(*root_ / "huge.jpg", std::string(50 << 20, '\0'));
+        seen = answer_next_message();
+        photo->load_from(QString::fromStdString(*root_ / "huge.jpg"));
         QCOMPARE(seen->caption, QStringLiteral("Unable to Load Picture"));
         QCOMPARE(photo->file(), std::string("Data\\Server\\SvrRoot\\Images\\Profiles\\User3.JPG"));
         QVERIFY(!vv::test::exists(*root_ / (std::string(kPhotos) + "User4.JPG")));
