@@ -20,6 +20,7 @@ namespace {
 constexpr int kPageSize = directory::kPageSize;
 const QColor kGray(0x80, 0x80, 0x80);
 const char* const kDeleteCaption = "Delete User?";
+const char* const kEditCaption = "Edit User";
 
 QLabel* indicator_text(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -131,8 +132,7 @@ void Tsearch_list::run_search(const directory::Profile& criteria, std::int64_t s
             pages_ = static_cast<int>(page.pages);
             for (const directory::SearchHit& hit : page.hits) {
                 auto* r = new Tsearch_record(hit, files_, pictures_, this);
-                connect(r, &Tsearch_record::edit_clicked, this,
-                        [this](Tsearch_record* rec) { emit edit_requested(rec->index()); });
+                connect(r, &Tsearch_record::edit_clicked, this, &Tsearch_list::edit_record);
                 connect(r, &Tsearch_record::delete_clicked, this, &Tsearch_list::delete_record);
                 connect(r, &Tsearch_record::details_clicked, this, &Tsearch_list::toggle_details);
                 r->show();
@@ -178,6 +178,30 @@ void Tsearch_list::toggle_details(Tsearch_record* record) {
     place();
 }
 
+void Tsearch_list::list_again(const std::string& person, const char* not_done, const char* caption) {
+    refresh();
+    show_message("\n\rThe company directory has changed since this list was shown, so the profile for " + person +
+                     not_done + ". The list has been searched again.",
+                 caption, image_path("System_message_alert.bmp"));
+}
+
+void Tsearch_list::edit_record(Tsearch_record* record) {
+    // The edit screen opens the record at the result's place: it must still
+    // be the one shown (the edit screen checks again before it saves).
+    bool same = false;
+    try {
+        same = directory::read_record(files_, record->index()) == record->record();
+    } catch (const std::exception& e) {
+        show_error(e, kEditCaption);
+        return;
+    }
+    if (!same) {
+        list_again(record->profile().first_name + " " + record->profile().last_name, " was not opened", kEditCaption);
+        return;
+    }
+    emit edit_requested(record->index());
+}
+
 void Tsearch_list::delete_record(Tsearch_record* record) {
     const std::string person = record->profile().first_name + " " + record->profile().last_name;
     const std::string shown = record->record();
@@ -194,10 +218,7 @@ void Tsearch_list::delete_record(Tsearch_record* record) {
     }
     if (!deleted) {
         // Another delete or an add moved the records since this list was made.
-        refresh();
-        show_message("\n\rThe company directory has changed since this list was shown, so the profile for " + person +
-                         " was not deleted. The list has been searched again.",
-                     kDeleteCaption, image_path("System_message_alert.bmp"));
+        list_again(person, " was not deleted", kDeleteCaption);
         return;
     }
     records_.erase(std::find(records_.begin(), records_.end(), record));

@@ -66,7 +66,11 @@ private:
     void clear_clicked();
     void show_page(int page);
     void toggle_details(Tsearch_record* record);
+    void edit_record(Tsearch_record* record);
     void delete_record(Tsearch_record* record);
+    // After the file changed under the list: searches again and says that the
+    // profile of `person` `not_done` (" was not deleted").
+    void list_again(const std::string& person, const char* not_done, const char* caption);
     void clear_results();
     // Places the panels, the indicator and the count; sets the screen's height.
     void place();

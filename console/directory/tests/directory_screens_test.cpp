@@ -340,9 +340,9 @@ private slots:
         QCOMPARE(list->footer()->text(), QStringLiteral("4 Record(s) Match ( Of 4 Total )"));
     }
 
-    // A delete by an index that another delete has moved deletes nothing,
-    // says so and lists the directory as it is.
-    void a_delete_after_the_file_changed_deletes_nothing() {
+    // A delete or an edit by an index that another delete has moved deletes
+    // or opens nothing, says so and lists the directory as it is.
+    void a_delete_or_edit_after_the_file_changed_does_nothing() {
         write_profiles({person("A", "One"), person("B", "Two"), person("C", "Three")});
         SearchScreen s;
         s.search();
@@ -355,6 +355,18 @@ private slots:
         QCOMPARE(first_names_in_file(), (std::vector<std::string>{"B", "C"}));
         QCOMPARE(s.names(), (QStringList{"B Two", "C Three"}));
         QCOMPARE(s.list->footer()->text(), QStringLiteral("2 Record(s) Match ( Of 2 Total )"));
+
+        // The same for an edit: nothing opens while the place holds another record.
+        directory::delete_profile(directory::DirectoryFiles::at(Base::Console), 0); // elsewhere: B goes
+        QSignalSpy edits(s.list, &Tsearch_list::edit_requested);
+        auto not_opened = test::answer_next_message(true);
+        QTest::mouseClick(s.record(1)->edit_button(), Qt::LeftButton);
+        QVERIFY(not_opened->text.contains(QStringLiteral("C Three was not opened")));
+        QCOMPARE(edits.size(), 0);
+        QCOMPARE(s.names(), QStringList{"C Three"});
+        QTest::mouseClick(s.record(0)->edit_button(), Qt::LeftButton);
+        QCOMPARE(edits.size(), 1);
+        QCOMPARE(edits.at(0).at(0).toLongLong(), qint64{0});
     }
 
     void expanding_one_result_collapses_the_other() {
