@@ -63,17 +63,6 @@ private:
 
 // ---- Result rows ----
 
-std::string row_name(const Profile& p) {
-    std::string name;
-    if (!p.first_name.empty()) {
-        name = p.first_name + " ";
-        if (!p.middle_name.empty()) name += std::string(1, p.middle_name[0]) + ". ";
-    } else if (!p.title.empty()) {
-        name = p.title + " ";
-    }
-    return name + p.last_name;
-}
-
 Profile criteria_from_form(std::string_view form_text) {
     auto field = [&](const char* name, std::size_t width) {
         return cgi::form_field(name, form_text).substr(0, width);
@@ -96,12 +85,6 @@ Profile criteria_from_form(std::string_view form_text) {
 }
 
 // ---- Profile page ----
-
-const char* birth_month_name(std::int32_t month) {
-    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                          "July",    "August",   "September", "October", "November", "December"};
-    return month >= 0 && month < 12 ? kMonths[month] : "????";
-}
 
 std::string label(const std::string& text) { return "<span class=\"profile_style1\">" + text + "</span>"; }
 std::string value_span(const std::string& html) { return "<span class=\"profile_style2\">" + html; }
@@ -183,9 +166,7 @@ std::string profile_name(const Profile& p, const DirectorySettings& s) {
 }
 
 std::string profile_image(const Profile& p, const DirectorySettings& s) {
-    std::string name = p.photograph;
-    if (const auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    if (const auto back = name.rfind('\\'); back != std::string::npos) name = name.substr(back + 1);
+    const std::string name = photo_file_name(p);
     if (!s.on("DisplayImage") || name.empty() || name == "Default0.JPG") return "";
     return std::string("<img border=0 ") + (p.scale_photograph ? "width=150 " : "") + "src=\"../Images/Profiles/" +
            html_escape(name) + "\">";
@@ -360,7 +341,7 @@ std::string search_list_html(const DirectoryFiles& files, std::string_view form_
         html += std::string("<tr class=\"") + (first_class ? "search_row_c1" : "search_row_c2") + "\">";
         first_class = !first_class;
         html += "<td>&nbsp;<a class=\"search_page_prof_link\" href=\"javascript:loadProfile(" +
-                std::to_string(hit.number) + ");\">" + html_escape(row_name(p)) + "</a></td>";
+                std::to_string(hit.number) + ");\">" + html_escape(listed_name(p)) + "</a></td>";
         html += "<td>" + html_escape(p.position.substr(0, 15)) + "</td>";
         html += "<td>" + (p.work_phone.present() ? html_escape(phone_text(p.work_phone)) : std::string()) + "</td>";
         html += "<td>" + (p.email.empty() ? std::string() : email_link(p.email, image("System_empdir_email.gif")) + "&nbsp;") +
@@ -435,13 +416,6 @@ std::string profile_css(Base base) {
     const std::string a = "{ profile_style1: " + style_body(base, "NF");
     return ".normal " + a + "td " + a + "input " + a + "textarea " + a + "select " + a + ".profile_style2 { font: " +
            style_body(base, "MF");
-}
-
-bool allowed_site_link(std::string_view site) {
-    const std::string low = lowered_ascii(site);
-    for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"})
-        if (low.rfind(scheme, 0) == 0) return true;
-    return false;
 }
 
 std::string error_page() {

@@ -38,8 +38,6 @@ std::string search_list_html(const DirectoryFiles& files, std::string_view form_
 std::string comments_array_script(const DirectoryFiles& files);
 std::string copy_rows_html(const DirectoryFiles& files, std::string_view form_text);
 std::string profile_css(Base base);
-// Whether a web site address may become a link (http, https, ftp, mailto).
-bool allowed_site_link(std::string_view site);
 
 // The page written instead of a template when a form page has no body: its
 // lines joined by CR LF, without a line end after the last.

@@ -304,6 +304,30 @@ std::string phone_text(const Phone& p) {
     }
 }
 
+std::string listed_name(const Profile& p) {
+    std::string name;
+    if (!p.first_name.empty()) {
+        name = p.first_name + " ";
+        if (!p.middle_name.empty()) name += std::string(1, p.middle_name[0]) + ". ";
+    } else if (!p.title.empty()) {
+        name = p.title + " ";
+    }
+    return name + p.last_name;
+}
+
+const char* birth_month_name(std::int32_t month) {
+    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    return month >= 0 && month < 12 ? kMonths[month] : "????";
+}
+
+std::string photo_file_name(const Profile& p) {
+    std::string name = p.photograph;
+    if (const auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (const auto back = name.rfind('\\'); back != std::string::npos) name = name.substr(back + 1);
+    return name;
+}
+
 std::vector<std::string> skills_of(const Profile& profile) {
     std::vector<std::string> skills;
     for (const std::string& slot : profile.skill_slots) {
@@ -448,9 +472,10 @@ bool replace_profile_if_unchanged(const DirectoryFiles& files, std::int64_t inde
     return true;
 }
 
-void delete_profile(const DirectoryFiles& files, std::int64_t index) {
-    platform::FileLock lock(files.master);
-    const std::string old_file = platform::read_file(files.master);
+namespace {
+
+// The delete itself, on the file's bytes as read under the caller's lock.
+void delete_locked(const DirectoryFiles& files, const std::string& old_file, std::int64_t index) {
     const std::size_t count = old_file.size() / kRecordSize;
     std::string kept;
     kept.reserve(old_file.size());
@@ -464,6 +489,20 @@ void delete_profile(const DirectoryFiles& files, std::int64_t index) {
         platform::rename_replace(files.master_backup(1), files.master_backup(2));
     platform::write_file_atomic(files.master_backup(1), old_file);
     platform::rename_replace(files.master_tmp(), files.master);
+}
+
+} // namespace
+
+void delete_profile(const DirectoryFiles& files, std::int64_t index) {
+    platform::FileLock lock(files.master);
+    delete_locked(files, platform::read_file(files.master), index);
+}
+
+bool delete_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, std::string_view expected) {
+    platform::FileLock lock(files.master);
+    if (!record_unchanged_locked(files, index, expected)) return false;
+    delete_locked(files, platform::read_file(files.master), index);
+    return true;
 }
 
 // ---- Search ----
@@ -504,7 +543,7 @@ SearchPage search_page(const DirectoryFiles& files, const Profile& criteria, std
     page.pages = ceil_div(page.total_matches, page_size);
     page.current_page = ceil_div(start + 1, page_size);
     const auto& taken = (start >= 1 && page.total_matches >= start) ? after_start : first;
-    for (const auto& [n, bytes] : taken) page.hits.push_back({n, decode_profile(bytes)});
+    for (const auto& [n, bytes] : taken) page.hits.push_back({n, decode_profile(bytes), bytes});
     page.on_page = static_cast<std::int64_t>(page.hits.size());
     return page;
 }

@@ -69,6 +69,15 @@ struct Profile {
     bool operator==(const Profile&) const = default;
 };
 
+// The name a search result shows: first name and a space, then the middle
+// name's first letter and ". " when there is a middle name; or, without a
+// first name, the title and a space; then the last name.
+std::string listed_name(const Profile& profile);
+// "January" to "December" for the birth month 0 to 11, "????" for any other.
+const char* birth_month_name(std::int32_t month);
+// The file name of the photograph path (after the last "/" and then the last "\").
+std::string photo_file_name(const Profile& profile);
+
 // Skills of a profile: the non-empty slots before the end marker (or before
 // the end of the slots when the marker is missing).
 std::vector<std::string> skills_of(const Profile& profile);
@@ -124,6 +133,12 @@ bool replace_profile_if_unchanged(const DirectoryFiles& files, std::int64_t inde
 // before as .002. MasterUser.dat is whole at every moment: the new file is
 // built as MasterUser.tmp and renamed over it in one step.
 void delete_profile(const DirectoryFiles& files, std::int64_t index);
+// delete_profile for a record named by an index kept since it was shown: the
+// record at `index` is removed only when it still holds the bytes `expected`
+// (read_record, SearchHit::record), checked and removed under one hold of the
+// file's lock. False, with nothing changed, when a delete or an add in between
+// moved another record, or none, to that place.
+bool delete_profile_if_unchanged(const DirectoryFiles& files, std::int64_t index, std::string_view expected);
 
 // ---- Search ----
 
@@ -135,6 +150,7 @@ bool profile_matches(RecordView record, const Profile& criteria);
 struct SearchHit {
     std::int64_t number = 0; // record number from 1
     Profile profile;
+    std::string record;      // the record's bytes as read
 };
 
 struct SearchPage {

@@ -267,6 +267,13 @@ std::string ensure_http(std::string_view text) {
     return "http://" + std::string(text);
 }
 
+bool allowed_site_link(std::string_view address) {
+    const std::string low = platform::lowered_ascii(address);
+    for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"})
+        if (low.rfind(scheme, 0) == 0) return true;
+    return false;
+}
+
 std::string spaces_to_hashes(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -52,6 +52,9 @@ std::string url_decode_plus(std::string_view text);
 std::string encode_welcome_message(std::string_view text);
 std::string decode_welcome_message(std::string_view text);
 std::string ensure_http(std::string_view text);
+// Whether an address from a data file may be opened as a link: only http,
+// https, ftp and mailto addresses (letter case ignored); others are shown only.
+bool allowed_site_link(std::string_view address);
 std::string spaces_to_hashes(std::string_view text);
 
 // Files, pictures and the local host (console only)

@@ -3,6 +3,7 @@
 //   console_screenshots OUTPUT_FOLDER
 #include <QApplication>
 #include <QListWidget>
+#include <QComboBox>
 #include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,6 +14,9 @@
 #include <arpa/inet.h>
 #include <cstdio>
 
+#include "console/directory/directory_config.h"
+#include "console/directory/search_header.h"
+#include "console/directory/search_list.h"
 #include "console/quorl_u1_v1.h"
 #include "console/screenshots/screenshot_parts.h"
 #include "console/server_link.h"
@@ -137,6 +141,20 @@ int main(int argc, char** argv) {
     schedule->holiday_action()->trigger();
     schedule->editor("holiday")->standard_list()->setCurrentRow(0);
     shoot(f, out + QStringLiteral("/console_schedule_holiday.png"));
+    // The directory: a search of everyone with the first result's details shown.
+    click(f, 1, 2);
+    if (auto* search = f.findChild<Tsearch_list*>()) {
+        QTest::mouseClick(search->header()->search_button(), Qt::LeftButton);
+        if (!search->records().empty()) QTest::mouseClick(search->records().front()->details_button(), Qt::LeftButton);
+    }
+    shoot(f, out + QStringLiteral("/console_directory_search.png"));
+    click(f, 1, 0);
+    if (auto* settings = f.findChild<Tdirectory_config*>()) {
+        settings->custom_names()->showPopup();
+        settings->custom_names()->setCurrentIndex(1);
+        settings->custom_names()->hidePopup();
+    }
+    shoot(f, out + QStringLiteral("/console_directory_settings.png"));
     f.close();
     return 0;
 }

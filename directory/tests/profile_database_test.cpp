@@ -230,6 +230,25 @@ TEST_F(Database, DeleteKeepsTwoPreviousGenerations) {
     EXPECT_NE(original, before_last);
 }
 
+TEST_F(Database, CheckedDeleteRemovesOnlyTheRecordStillShown) {
+    write_master({person("A", "a"), person("B", "b"), person("C", "c")});
+    const std::string shown_b = read_record(files_, 1);
+    // Another delete moved C to index 1: the kept index no longer names B.
+    delete_profile(files_, 1);
+    const std::string after_other = read_file(master());
+    EXPECT_FALSE(delete_profile_if_unchanged(files_, 1, shown_b));
+    EXPECT_EQ(read_file(master()), after_other);
+    // Outside the file, and without a file, nothing is deleted either.
+    EXPECT_FALSE(delete_profile_if_unchanged(files_, 2, shown_b));
+    EXPECT_FALSE(delete_profile_if_unchanged(files_, -1, shown_b));
+    const std::string shown_c = read_record(files_, 1);
+    EXPECT_TRUE(delete_profile_if_unchanged(files_, 1, shown_c));
+    EXPECT_EQ(firsts(read_file(master())), std::vector<std::string>{"A"});
+    EXPECT_EQ(read_file("Data/Profiles/DataBase/MasterUser.001"), after_other);
+    std::filesystem::remove(master());
+    EXPECT_FALSE(delete_profile_if_unchanged(files_, 0, shown_c));
+}
+
 TEST_F(Database, FailedDeleteLeavesTheFileWhole) {
     write_master({person("A", ""), person("B", "")});
     const std::string original = read_file(master());

@@ -122,6 +122,9 @@ TEST(WebTexts, EncodingAndSmallRewrites) {
     EXPECT_EQ(ensure_http("www.example.com"), "http://www.example.com");
     EXPECT_EQ(ensure_http("https://a"), "https://a");
     EXPECT_EQ(ensure_http("ftp://a"), "ftp://a");
+    for (const char* link : {"http://a", "HTTPS://a", "ftp://a", "mailto:a@b"}) EXPECT_TRUE(allowed_site_link(link)) << link;
+    for (const char* shown : {"javascript:alert(1)", "file:///etc/passwd", "www.a.com", " http://a", ""})
+        EXPECT_FALSE(allowed_site_link(shown)) << shown;
     EXPECT_EQ(spaces_to_hashes("a b"), "a#b!");
     EXPECT_EQ(spaces_to_hashes(""), "!");
 }
