@@ -107,6 +107,11 @@ std::vector<std::string> ResourceStore::resource_names() const {
     return names;
 }
 
+bool ResourceStore::list_torn() const {
+    const std::int64_t size = platform::file_size(list_path());
+    return size > 0 && size % static_cast<std::int64_t>(kRecordSize) != 0;
+}
+
 std::optional<Resource> ResourceStore::find_resource(const std::string& name) const {
     for (auto& resource : list_resources())
         if (resource.name == name) return std::move(resource);

@@ -92,6 +92,9 @@ public:
     // All records in file order; a missing file gives an empty list.
     std::vector<Resource> list_resources() const;
     std::vector<std::string> resource_names() const;
+    // Whether the list file ends inside a record (a torn write): those
+    // bytes are left out of the list, and the next change drops them.
+    bool list_torn() const;
     // The first record of that name (names compared byte for byte).
     std::optional<Resource> find_resource(const std::string& name) const;
 

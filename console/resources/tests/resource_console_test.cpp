@@ -1,0 +1,481 @@
+// The resource screens as the administrator meets them: the real screens,
+// offscreen, in a temporary install root, driven with mouse and keyboard;
+// their files checked on disk.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "console/resources/resource_add.h"
+#include "console/resources/resource_config.h"
+#include "console/resources/resource_manager.h"
+#include "console/resources/resource_parts.h"
+#include "console/resources/resource_signout.h"
+#include "console/status_bar.h"
+#include "console/tests/accessible_names.h"
+#include "console/tests/modal_answers.h"
+#include "foundation/tesmon_standard_ini.h"
+#include "platform/qt/qt_text.h"
+#include "resources/resource_store.h"
+#include "testsupport/testsupport.h"
+
+using namespace vv;
+using namespace vv::console;
+using vv::resources::Resource;
+namespace fs = std::filesystem;
+namespace ui = vv::console::test;
+
+namespace {
+
+const char* const kList = "Data/Resources/DataBase/ResourceMaster.dat";
+
+DateTime at(int y, int mo, int d, int h = 0, int mi = 0) { return DateTime::from_fields({y, mo, d, h, mi, 0, 0}); }
+
+// Every file below the root with its bytes, to show that nothing else changed.
+std::map<std::string, std::string> tree(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files[e.path().string()] = vv::test::read_file(e.path().string());
+    return files;
+}
+
+// Picks a type in the form's list as the user does: opens it and clicks.
+void choose_type(Tresource_add& form, const QString& type) {
+    QComboBox* combo = form.type_combo();
+    const int i = combo->findText(type);
+    QVERIFY(i >= 0);
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const QRect r = view->visualRect(view->model()->index(i, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+// Types `text` into `w`, a line break as the Return key.
+void type_into(QWidget* w, const QString& text) {
+    w->setFocus();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClicks(w, lines[i]);
+    }
+}
+
+} // namespace
+
+class ResourceConsoleTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vv::test::InstallRoot> root_;
+    std::string previous_dir_;
+    const resources::ResourceStore store_{Base::Console};
+
+    std::string file(const std::string& rel) const { return *root_ / rel; }
+
+    // The manager of a fresh screen, with its form, shown.
+    std::unique_ptr<Tresource_manager> manager(Tstatus_bar* bar = nullptr) {
+        auto m = std::make_unique<Tresource_manager>(bar);
+        m->resize(600, 400);
+        m->show();
+        return m;
+    }
+
+    // Adds a resource through the form: type, name (when given), description.
+    void add_through_form(Tresource_manager& m, const QString& type, const QString& name = {}) {
+        QTest::mouseClick(m.add_button(), Qt::LeftButton);
+        Tresource_add* form = m.form();
+        QVERIFY(form->isVisible());
+        choose_type(*form, type);
+        if (!name.isEmpty()) {
+            form->name_edit()->clear();
+            type_into(form->name_edit(), name);
+        }
+        QTest::mouseClick(form->save_button(), Qt::LeftButton);
+        QTRY_VERIFY(!form->isVisible());
+    }
+
+    void select_in_list(Tresource_manager& m, const QString& name) {
+        const auto items = m.list()->findItems(name, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        QTest::mouseClick(m.list()->viewport(), Qt::LeftButton, {}, m.list()->visualItemRect(items[0]).center());
+        QCOMPARE(qt::to_qstring(m.selected_name()), name);
+    }
+
+private slots:
+    void init() {
+        root_ = std::make_unique<vv::test::InstallRoot>();
+        char cwd[4096];
+        previous_dir_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+        QVERIFY(::chdir(root_->path().c_str()) == 0);
+        reset_settings_store();
+    }
+
+    void cleanup() {
+        QVERIFY(::chdir(previous_dir_.c_str()) == 0);
+        reset_settings_store();
+        root_.reset();
+    }
+
+    // ---- Settings ----
+
+    void settings_write_all_three_keys() {
+        vv::test::write_file(root_->ini("resource_config.dat"),
+                         vv::test::settings_bytes({{"ShowPage", "TRUE"}, {"ViewBooking", "FALSE"}, {"MakeBooking", "FALSE"}}));
+        const std::string before = vv::test::read_file(root_->ini("resource_config.dat"));
+        Tresource_config screen;
+        screen.resize(600, 200);
+        screen.show();
+        QVERIFY(ui::unnamed_controls(&screen).isEmpty());
+        QVERIFY(screen.show_check()->isChecked());
+        QVERIFY(!screen.make_check()->isChecked());
+        QVERIFY(!screen.view_check()->isVisible());
+        // Loading wrote nothing.
+        QCOMPARE(vv::test::read_file(root_->ini("resource_config.dat")), before);
+
+        QTest::mouseClick(screen.make_check(), Qt::LeftButton, {}, QPoint(8, 10));
+        QCOMPARE(vv::test::read_file(root_->ini("resource_config.dat")),
+                 vv::test::settings_bytes({{"ShowPage", "TRUE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "TRUE"}}));
+        QTest::mouseClick(screen.show_check(), Qt::LeftButton, {}, QPoint(8, 10));
+        QTest::mouseClick(screen.make_check(), Qt::LeftButton, {}, QPoint(8, 10));
+        // Unchecking "make" leaves "view" as it was.
+        QCOMPARE(vv::test::read_file(root_->ini("resource_config.dat")),
+                 vv::test::settings_bytes({{"ShowPage", "FALSE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "FALSE"}}));
+    }
+
+    // ---- Resource form ----
+
+    void every_type_stores_its_record_and_pictures_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("system");
+        QTest::addColumn<QString>("first_line");
+        QTest::newRow("Meeting Room") << "Meeting Room" << "Meeting Room 1" << 0 << "Location: Building 1, 3rd Floor, Room 312";
+        QTest::newRow("Projector") << "Projector" << "Projector 1" << 1 << "Storage Location: Storage Room 1";
+        QTest::newRow("Computer") << "Computer" << "Computer 1" << 2 << "Type: Notebook";
+        QTest::newRow("Company Car") << "Company Car" << "Vehical 1" << 3 << "Type: Honda Accord";
+        QTest::newRow("Television Set") << "Television Set" << "Television 1" << 4 << "Size: 50 Inches";
+        QTest::newRow("Book") << "Book" << "Book 1" << 5 << "Title: Internet for Dummies";
+        QTest::newRow("User Defined") << "User Defined" << "Resource 1" << -1 << "";
+    }
+    void every_type_stores_its_record_and_pictures() {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        QFETCH(int, system);
+        QFETCH(QString, first_line);
+        auto m = manager();
+        add_through_form(*m, type);
+
+        const std::string bytes = vv::test::read_file(file(kList));
+        QCOMPARE(bytes.size(), resources::kRecordSize);
+        const Resource r = resources::decode_resource(bytes);
+        QCOMPARE(qt::to_qstring(r.type), type);
+        QCOMPARE(qt::to_qstring(r.name), name);
+        QCOMPARE(qt::to_qstring(r.description.substr(0, r.description.find('\r'))), first_line);
+        if (system < 0) {
+            QCOMPARE(r.console_picture, std::string());
+            QCOMPARE(r.web_picture, std::string());
+        } else {
+            const std::string n = std::to_string(system);
+            QCOMPARE(r.console_picture, "system" + n + ".bmp");
+            QCOMPARE(r.web_picture, "Data\\Server\\SvrRoot\\Images\\Resources\\system" + n + ".gif");
+            QVERIFY(vv::test::exists(file("Data/Resources/Images/system" + n + ".bmp")));
+            QVERIFY(vv::test::exists(file("Data/Server/SvrRoot/Images/Resources/system" + n + ".gif")));
+            // The list shows the resource with its picture.
+            QVERIFY(!m->list()->item(0)->icon().isNull());
+        }
+        QCOMPARE(m->list()->count(), 1);
+        QCOMPARE(m->list()->item(0)->text(), name);
+    }
+
+    void third_meeting_room_is_proposed() {
+        store_.save_resource(Resource{"Meeting Room", "Meeting Room 1", "", "", ""});
+        store_.save_resource(Resource{"Meeting Room", "meeting room 2", "", "", ""});
+        auto m = manager();
+        QTest::mouseClick(m->add_button(), Qt::LeftButton);
+        Tresource_add* form = m->form();
+        QVERIFY(!form->save_button()->isEnabled());
+        QCOMPARE(form->title()->text(), QStringLiteral("Manage Resources - Add Resource"));
+        choose_type(*form, QStringLiteral("Meeting Room"));
+        QCOMPARE(form->name_edit()->text(), QStringLiteral("Meeting Room 3"));
+        choose_type(*form, QStringLiteral("Meeting Room"));
+        QCOMPARE(form->name_edit()->text(), QStringLiteral("Meeting Room 3"));
+        QVERIFY(form->save_button()->isEnabled());
+        QVERIFY(ui::unnamed_controls(m.get()).isEmpty());
+    }
+
+    void editing_keeps_type_and_web_picture() {
+        auto m = manager();
+        add_through_form(*m, QStringLiteral("Projector"));
+        select_in_list(*m, QStringLiteral("Projector 1"));
+        QTest::mouseClick(m->edit_button(), Qt::LeftButton);
+        Tresource_add* form = m->form();
+        QCOMPARE(form->title()->text(), QStringLiteral("Manage Resources - Edit Resource"));
+        QCOMPARE(form->save_button()->text(), QStringLiteral("Ok"));
+        QVERIFY(!form->name_edit()->isEnabled());
+        QVERIFY(!form->type_combo()->isEnabled());
+        form->description_memo()->selectAll();
+        type_into(form->description_memo(), QStringLiteral("Shelf 2\nAsk Ann"));
+        QTest::mouseClick(form->save_button(), Qt::LeftButton); // no question when editing
+        QTRY_VERIFY(!form->isVisible());
+
+        const auto list = store_.list_resources();
+        QCOMPARE(list.size(), std::size_t(1));
+        QCOMPARE(list[0].type, std::string("Projector"));
+        QCOMPARE(list[0].web_picture, std::string("Data\\Server\\SvrRoot\\Images\\Resources\\system1.gif"));
+        QCOMPARE(list[0].console_picture, std::string("system1.bmp"));
+        QCOMPARE(list[0].description, std::string("Shelf 2\r\nAsk Ann"));
+    }
+
+    void same_name_asks_before_overwriting() {
+        store_.save_resource(Resource{"Book", "Book 1", "", "", "old"});
+        auto m = manager();
+        QTest::mouseClick(m->add_button(), Qt::LeftButton);
+        choose_type(*m->form(), QStringLiteral("Book"));
+        m->form()->name_edit()->setText(QStringLiteral("Book 1"));
+        auto asked = ui::answer_next_message(false);
+        QTest::mouseClick(m->form()->save_button(), Qt::LeftButton);
+        QTRY_VERIFY(asked->seen);
+        QCOMPARE(asked->caption, QStringLiteral("Overwrite?"));
+        QVERIFY(m->form()->isVisible()); // not written: the form stays
+        QCOMPARE(store_.list_resources().at(0).description, std::string("old"));
+    }
+
+    void names_the_form_refuses_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("empty") << "" << "Resource Name Required";
+        QTest::newRow("300 characters") << QString(300, QLatin1Char('n')) << "Resource Name Not Valid";
+        QTest::newRow("tab") << "Room\t1" << "Resource Name Not Valid";
+    }
+    void names_the_form_refuses() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        store_.save_resource(Resource{"Book", "Book 1", "", "", ""});
+        auto m = manager();
+        QTest::mouseClick(m->add_button(), Qt::LeftButton);
+        Tresource_add* form = m->form();
+        choose_type(*form, QStringLiteral("Book"));
+        form->name_edit()->setText(name);
+        form->save_button()->setEnabled(true); // an empty name reaches the check too
+        const auto before = tree(root_->path());
+        auto seen = ui::answer_next_message();
+        QTest::mouseClick(form->save_button(), Qt::LeftButton);
+        QTRY_VERIFY(seen->seen);
+        QCOMPARE(seen->caption, caption);
+        if (name.isEmpty())
+            QCOMPARE(seen->text, QStringLiteral("\n\r\n\rPlease enter a name for the resource, (eg. book1)"));
+        QVERIFY(tree(root_->path()) == before);
+    }
+
+    void names_that_are_not_file_names_work() {
+        auto m = manager();
+        for (const QString& name : {QStringLiteral("Room 1/2"), QStringLiteral("a\\b"), QStringLiteral("..")})
+            add_through_form(*m, QStringLiteral("User Defined"), name);
+        QCOMPARE(store_.resource_names(), (std::vector<std::string>{"Room 1/2", "a\\b", ".."}));
+        for (const auto& name : store_.resource_names()) {
+            QCOMPARE(store_.add_booking_if_free(name, "Ann", "", at(2003, 7, 4, 9), at(2003, 7, 4, 10)),
+                     resources::BookingOutcome::Stored);
+            QCOMPARE(store_.booking_files(name).size(), std::size_t(1));
+        }
+        // Nothing was written outside the data tree's own folders.
+        for (const auto& e : fs::recursive_directory_iterator(file("Data/Resources/MonthlyData")))
+            QVERIFY(e.is_regular_file());
+    }
+
+    // ---- Pictures ----
+
+    void loaded_pictures_are_copied_and_shrunk_data() {
+        QTest::addColumn<QString>("file_name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QString>("web");
+        QTest::newRow("gif") << "logo.GIF" << QByteArray("GIF") << "resource0.gif";
+        QTest::newRow("jpeg") << "photo.jpg" << QByteArray("JPEG") << "resource0.jpeg";
+        QTest::newRow("png as other") << "picture.png" << QByteArray("PNG") << "resource0.jpeg";
+    }
+    void loaded_pictures_are_copied_and_shrunk() {
+        QFETCH(QString, file_name);
+        QFETCH(QByteArray, format);
+        QFETCH(QString, web);
+        vv::test::TempDir pictures;
+        const QString source = QString::fromStdString(pictures / file_name.toStdString());
+        if (format == "GIF") {
+            // Qt reads GIF pictures but cannot write them: a 1 by 1 GIF.
+            vv::test::write_file(source.toStdString(),
+                                 std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                                             ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                                             35));
+        } else {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(source, format.constData()));
+        }
+
+        auto m = manager();
+        QTest::mouseClick(m->add_button(), Qt::LeftButton);
+        Tresource_add* form = m->form();
+        choose_type(*form, QStringLiteral("Book"));
+        const QString folder_before = QDir::currentPath();
+        ui::on_next_modal([source](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            dialog->selectNameFilter(QStringLiteral("All Files (*)"));
+            dialog->selectFile(source);
+            // Where the dialog browsed is no longer the install root.
+            QDir::setCurrent(QFileInfo(source).absolutePath());
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        });
+        QTest::mouseClick(form->load_button(), Qt::LeftButton);
+        QCOMPARE(QDir::currentPath(), folder_before);
+        QCOMPARE(form->console_picture(), std::string("resource0.BMP"));
+        QCOMPARE(qt::to_qstring(form->web_picture()), "Data\\Server\\SvrRoot\\Images\\Resources\\" + web);
+        QCOMPARE(vv::test::read_file(file("Data/Server/SvrRoot/Images/Resources/" + web.toStdString())),
+                 vv::test::read_file(source.toStdString()));
+        const QImage shrunk(QString::fromStdString(file("Data/Resources/Images/resource0.BMP")), "BMP");
+        QCOMPARE(shrunk.size(), QSize(20, 20));
+        QVERIFY(!form->preview()->pixmap().isNull());
+
+        QTest::mouseClick(form->save_button(), Qt::LeftButton);
+        QTRY_VERIFY(!form->isVisible());
+        const auto stored = store_.list_resources().at(0);
+        QCOMPARE(stored.console_picture, std::string("resource0.BMP"));
+        QCOMPARE(qt::to_qstring(stored.web_picture), "Data\\Server\\SvrRoot\\Images\\Resources\\" + web);
+        // The next picture takes the next number.
+        QCOMPARE(store_.next_picture_number(), 1);
+    }
+
+    void reset_to_no_icon_clears_both_pictures() {
+        auto m = manager();
+        QTest::mouseClick(m->add_button(), Qt::LeftButton);
+        Tresource_add* form = m->form();
+        choose_type(*form, QStringLiteral("Computer"));
+        QVERIFY(!form->preview()->pixmap().isNull());
+        QTest::mouseClick(form->reset_button(), Qt::LeftButton);
+        QVERIFY(form->console_picture().empty());
+        QVERIFY(form->web_picture().empty());
+        QVERIFY(form->preview()->pixmap().isNull());
+        QTest::mouseClick(form->save_button(), Qt::LeftButton);
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(store_.list_resources().at(0).web_picture, std::string());
+    }
+
+    void pictures_that_are_refused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("not a picture") << QByteArray("GIF89a but not really") << qint64(0);
+        QTest::newRow("50 MB") << QByteArray() << qint64(50) * 1024 * 1024;
+    }
+    void pictures_that_are_refused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        vv::test::TempDir pictures;
+        const std::string source = pictures / "picture.gif";
+        vv::test::write_file(source, bytes.toStdString());
+        if (size > 0) fs::resize_file(source, static_cast<std::uintmax_t>(size));
+
+        auto m = manager();
+        QTest::mouseClick(m->add_button(), Qt::LeftButton);
+        Tresource_add* form = m->form();
+        choose_type(*form, QStringLiteral("Book"));
+        const auto before = tree(root_->path());
+        auto seen = ui::answer_next_message();
+        form->load_picture_file(QString::fromStdString(source));
+        QVERIFY(seen->seen);
+        QCOMPARE(seen->caption, QStringLiteral("Unable to Load Picture"));
+        QVERIFY(seen->text.contains(QStringLiteral("picture.gif")));
+        QVERIFY(tree(root_->path()) == before);
+        QCOMPARE(form->console_picture(), std::string("system5.bmp")); // the type's picture stays
+    }
+
+    // ---- Manage panel ----
+
+    void delete_resource_counts_its_bookings() {
+        Tstatus_bar bar;
+        auto m = manager(&bar);
+        add_through_form(*m, QStringLiteral("Meeting Room"));
+        add_through_form(*m, QStringLiteral("Meeting Room"));
+        QVERIFY(!m->delete_button()->isEnabled());
+        store_.add_booking("Meeting Room 1", "Ann", "", at(2003, 7, 4, 9), at(2003, 7, 4, 10));
+        store_.add_booking("Meeting Room 1", "Bob", "", at(2003, 8, 4, 9), at(2003, 8, 4, 10));
+        const std::string july = vv::test::read_file(file("Data/Resources/MonthlyData/rMeeting Room 1_y2003_m7"));
+
+        select_in_list(*m, QStringLiteral("Meeting Room 1"));
+        QVERIFY(m->delete_button()->isEnabled());
+        auto no = ui::answer_next_message(false);
+        QTest::mouseClick(m->delete_button(), Qt::LeftButton);
+        QVERIFY(no->seen);
+        QCOMPARE(no->caption, QStringLiteral("Delete Resource?"));
+        QVERIFY(no->text.startsWith(QStringLiteral(
+            "\n\r\n\rAre you sure you want to delete the resource \"Meeting Room 1\" from the Vuriruri?")));
+        QVERIFY(no->text.contains(QStringLiteral("It holds 2 bookings")));
+        QCOMPARE(store_.list_resources().size(), std::size_t(2));
+
+        auto yes = ui::answer_next_message(true);
+        QTest::mouseClick(m->delete_button(), Qt::LeftButton);
+        QVERIFY(yes->seen);
+        QCOMPARE(store_.resource_names(), std::vector<std::string>{"Meeting Room 2"});
+        QCOMPARE(m->list()->count(), 1);
+        QCOMPARE(bar.message_text(), QStringLiteral("Resource Deleted."));
+        QVERIFY(!m->delete_button()->isEnabled());
+        // Its booking files stay.
+        QCOMPARE(vv::test::read_file(file("Data/Resources/MonthlyData/rMeeting Room 1_y2003_m7")), july);
+        QVERIFY(vv::test::exists(file("Data/Resources/MonthlyData/rMeeting Room 1_y2003_m8")));
+
+        // A resource without bookings is asked about without a count.
+        select_in_list(*m, QStringLiteral("Meeting Room 2"));
+        auto plain = ui::answer_next_message(false);
+        QTest::mouseClick(m->delete_button(), Qt::LeftButton);
+        QVERIFY(!plain->text.contains(QStringLiteral("holds")));
+    }
+
+    void torn_list_shows_its_whole_records() {
+        const std::string two = resources::encode_resource(Resource{"Book", "One", "", "", ""}) +
+                                resources::encode_resource(Resource{"Book", "Two", "", "", ""});
+        vv::test::write_file(file(kList), two + std::string(400, 'x'));
+        QVERIFY(store_.list_torn());
+        auto m = manager();
+        QCOMPARE(m->list()->count(), 2);
+    }
+
+    // ---- Booking form ----
+
+    void booking_form_period_lines_data() {
+        QTest::addColumn<double>("when");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("morning") << at(2003, 7, 4, 9, 5).days << "9:05 am - July 4, 2003";
+        QTest::newRow("midnight") << at(2003, 12, 31, 0, 0).days << "12:00 am - December 31, 2003";
+        QTest::newRow("noon") << at(2004, 1, 1, 12, 30).days << "12:30 pm - January 1, 2004";
+        QTest::newRow("evening") << at(2004, 2, 29, 23, 59).days << "11:59 pm - February 29, 2004";
+    }
+    void booking_form_period_lines() {
+        QFETCH(double, when);
+        QFETCH(QString, line);
+        QCOMPARE(qt::to_qstring(period_line(DateTime{when})), line);
+    }
+
+    void booking_form_fields() {
+        Tresource_signout form;
+        form.show();
+        QVERIFY(ui::unnamed_controls(&form).isEmpty());
+        form.open(at(2003, 7, 4, 9, 5), at(2003, 7, 4, 10, 0), "Bob", "For\r\nclient");
+        QCOMPARE(form.from_text(), QStringLiteral("From 9:05 am - July 4, 2003"));
+        QCOMPARE(form.to_text(), QStringLiteral("To   10:00 am - July 4, 2003"));
+        QCOMPARE(form.notes_memo()->toPlainText(), QStringLiteral("For\nclient"));
+        form.notes_memo()->setFocus();
+        QTest::keyClick(form.notes_memo(), Qt::Key_End, Qt::ControlModifier);
+        type_into(form.notes_memo(), QStringLiteral("\nmore"));
+        QCOMPARE(form.notes(), std::string("For\r\nclient\r\nmore"));
+        QCOMPARE(form.signed_out_under(), std::string("Bob"));
+    }
+};
+
+QTEST_MAIN(ResourceConsoleTest)
+#include "resource_console_test.moc"
