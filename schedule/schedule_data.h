@@ -3,6 +3,7 @@
 // calendar month, the tagged text that describes each event, the type
 // switches of schedule_config.dat and the meeting and party type lists.
 // Shared by the schedule pages program and the console.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,5 +54,48 @@ const std::vector<std::string> &meeting_types(); // 7 names, "General Meeting" .
 const std::vector<std::string> &party_types();   // 10 names, "Christmas Party" ...
 // The name at `position`, empty outside the list.
 std::string type_name_at(const std::vector<std::string> &list, int position);
+
+// ---- Changes from the console. Each is one read-modify-write cycle of the
+// month file under its lock, applied to the file as it is on disk. The event
+// to change is named by what the console showed: its position in the file and
+// the item itself; when the item at that position differs, the first item
+// equal to it is taken.
+
+// A range an event may have: both ends on or after the date-time origin and
+// before the year 10000, and the end not before the start.
+bool valid_event_range(DateTime start, DateTime end);
+
+enum class EventChange {
+    done,
+    gone,    // no such event in the file any more (another writer changed it)
+    refused, // the new period is not a valid range
+};
+
+// Replaces the event `shown` by `changed`. When the new start lies in another
+// month, the event leaves this month's file and is appended to that month's.
+EventChange replace_event(Base base, std::size_t position, const TimeItem &shown, const TimeItem &changed);
+// Removes the event `shown` from its month's file.
+EventChange delete_event(Base base, std::size_t position, const TimeItem &shown);
+
+// The days of `month` (1..31, ascending, each once) on which an event of the
+// list starts, lasts or ends; an end exactly at midnight does not reach into
+// that day.
+std::vector<int> event_days(const std::vector<TimeItem> &items, int year, int month);
+
+// ---- standard_holidays.dat: four-line records of month, day, name, comment.
+struct StandardHoliday {
+    int month = 0, day = 0;
+    std::string name, comment;
+};
+inline constexpr std::size_t kMaxHolidayRecords = 299;
+inline constexpr const char *kStandardHolidaysFile = "standard_holidays.dat";
+
+// Reads at most kMaxHolidayRecords records (later ones are ignored); a record
+// whose month or day is not a number is skipped. A missing file is created
+// empty. Raises EInOutError when the file cannot be read or created.
+std::vector<StandardHoliday> load_standard_holidays(Base base);
+std::vector<StandardHoliday> parse_standard_holidays(std::string_view bytes);
+// The records of one date, in file order.
+std::vector<StandardHoliday> holidays_on(const std::vector<StandardHoliday> &all, int month, int day);
 
 } // namespace vv::schedule

@@ -1,6 +1,7 @@
 // The schedule's month files and event texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <unistd.h>
 
 #include "foundation/tesmon_standard_functions.h"
@@ -119,3 +120,128 @@ TEST_F(MonthFiles, TypeSwitches) {
 }
 
 } // namespace
+
+namespace {
+
+DateTime at(int y, int m, int d, int h = 0, int mi = 0) {
+    return DateTime::from_fields({y, m, d, h, mi, 0, 0});
+}
+
+TimeItem event(const std::string &text, DateTime start, DateTime end, std::uint8_t kind = kTimedEvent) {
+    TimeItem t;
+    t.text = text;
+    t.start = start;
+    t.end = end;
+    t.kind = kind;
+    return t;
+}
+
+} // namespace
+
+TEST_F(MonthFiles, ConsoleChangesApplyToTheFileOnDisk) {
+    const TimeItem a = event("a", at(2003, 3, 7, 9), at(2003, 3, 7, 10));
+    const TimeItem b = event("b", at(2003, 3, 8, 9), at(2003, 3, 8, 10));
+    save_month(Base::Console, 2003, 3, {a, b});
+
+    // Another writer put an event in front of both meanwhile: the shown item is
+    // found by its period and text, not by its old position.
+    const TimeItem site = event("site", at(2003, 3, 1, 8), at(2003, 3, 1, 9));
+    save_month(Base::Console, 2003, 3, {site, a, b});
+    TimeItem b2 = b;
+    b2.text = "b edited";
+    EXPECT_EQ(replace_event(Base::Console, 1, b, b2), EventChange::done);
+    auto items = load_month(Base::Console, 2003, 3);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].text, "site");
+    EXPECT_EQ(items[2].text, "b edited");
+
+    // An event removed meanwhile is not written back.
+    EXPECT_EQ(replace_event(Base::Console, 1, b, b2), EventChange::gone);
+    EXPECT_EQ(delete_event(Base::Console, 2, b), EventChange::gone);
+    EXPECT_EQ(load_month(Base::Console, 2003, 3).size(), 3u);
+
+    // An impossible period is refused, the file unchanged.
+    TimeItem backwards = a;
+    backwards.end = at(2003, 3, 6);
+    EXPECT_EQ(replace_event(Base::Console, 1, a, backwards), EventChange::refused);
+    TimeItem before_origin = a;
+    before_origin.start = DateTime{-2.0};
+    EXPECT_EQ(replace_event(Base::Console, 1, a, before_origin), EventChange::refused);
+    EXPECT_EQ(load_month(Base::Console, 2003, 3)[1], a);
+
+    // A move into April leaves the March file for the April file, fields kept.
+    TimeItem moved = a;
+    moved.start = at(2003, 4, 1, 9);
+    moved.end = at(2003, 4, 1, 10);
+    moved.colour = 123;
+    EXPECT_EQ(replace_event(Base::Console, 1, a, moved), EventChange::done);
+    items = load_month(Base::Console, 2003, 3);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].text, "b edited");
+    ASSERT_EQ(load_month(Base::Console, 2003, 4).size(), 1u);
+    EXPECT_EQ(load_month(Base::Console, 2003, 4)[0], moved);
+
+    // Deleting takes the shown event, even when an equal-looking one differs in text.
+    EXPECT_EQ(delete_event(Base::Console, 0, items[1]), EventChange::done);
+    items = load_month(Base::Console, 2003, 3);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text, "site");
+}
+
+TEST(ScheduleData, ValidEventRanges) {
+    EXPECT_TRUE(valid_event_range(at(2003, 3, 7, 9), at(2003, 3, 7, 9)));
+    EXPECT_TRUE(valid_event_range(at(1899, 12, 30), at(9999, 12, 31, 23)));
+    EXPECT_FALSE(valid_event_range(at(2003, 3, 7, 9), at(2003, 3, 7, 8)));
+    EXPECT_FALSE(valid_event_range(DateTime{-0.5}, at(2003, 3, 7)));
+    EXPECT_FALSE(valid_event_range(at(2003, 3, 7), DateTime{3e6}));
+}
+
+TEST(ScheduleData, EventDaysOfAMonth) {
+    const std::vector<TimeItem> items = {
+        event("one day", at(2003, 3, 7, 9), at(2003, 3, 7, 10)),
+        event("over a weekend", at(2003, 3, 14, 18), at(2003, 3, 17, 0)), // the end at midnight: not the 17th
+        event("from February", at(2003, 2, 27), at(2003, 3, 2, 12)),
+        event("into April", at(2003, 3, 31, 22), at(2003, 4, 2)),
+        event("no length", at(2003, 3, 20, 0), at(2003, 3, 20, 0)),
+        event("ends when March starts", at(2003, 2, 28, 8), at(2003, 3, 1)),
+        event("not a number", DateTime{std::nan("")}, at(2003, 3, 25)),
+    };
+    EXPECT_EQ(event_days(items, 2003, 3), (std::vector<int>{1, 2, 7, 14, 15, 16, 20, 31}));
+    EXPECT_EQ(event_days(items, 2003, 4), (std::vector<int>{1}));
+    EXPECT_EQ(event_days(items, 2003, 2), (std::vector<int>{27, 28}));
+    EXPECT_TRUE(event_days({}, 2003, 3).empty());
+}
+
+TEST(ScheduleData, StandardHolidayRecords) {
+    // Records of four lines; CR LF or LF; a non-numeric month or day skips its record.
+    const auto h = parse_standard_holidays("1\r\n1\r\nNew Year's Day\r\nThe first day of the year\r\n"
+                                           "x\r\n4\r\nBroken\r\nskipped\r\n"
+                                           "12\n25\nChristmas Day\n\n"
+                                           "12\n 25 \nBoxing Eve\ncomment\n"
+                                           "7\n4\nShort");
+    ASSERT_EQ(h.size(), 4u);
+    EXPECT_EQ(h[0].name, "New Year's Day");
+    EXPECT_EQ(h[0].comment, "The first day of the year");
+    EXPECT_EQ(h[1].month, 12);
+    EXPECT_EQ(h[1].comment, "");
+    EXPECT_EQ(h[3].name, "Short");
+    EXPECT_EQ(h[3].comment, "");
+    const auto christmas = holidays_on(h, 12, 25);
+    ASSERT_EQ(christmas.size(), 2u);
+    EXPECT_EQ(christmas[1].name, "Boxing Eve");
+    EXPECT_TRUE(holidays_on(h, 2, 29).empty());
+
+    // 400 records: the first 299 are read.
+    std::string many;
+    for (int i = 0; i < 400; ++i)
+        many += "3\r\n7\r\nDay " + std::to_string(i) + "\r\n\r\n";
+    const auto read = parse_standard_holidays(many);
+    ASSERT_EQ(read.size(), kMaxHolidayRecords);
+    EXPECT_EQ(read.back().name, "Day 298");
+    EXPECT_TRUE(parse_standard_holidays("").empty());
+}
+
+TEST_F(MonthFiles, MissingStandardHolidaysFileIsCreatedEmpty) {
+    EXPECT_TRUE(load_standard_holidays(Base::Console).empty());
+    EXPECT_EQ(vv::test::read_file(dir_ / "Data/ProgData/Configuration/INI/standard_holidays.dat"), "");
+}
