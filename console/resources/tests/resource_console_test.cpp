@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,8 @@
 
 #include "console/resources/resource_add.h"
 #include "console/resources/resource_config.h"
+#include "console/resources/resource_layout.h"
+#include "console/resources/resource_menu.h"
 #include "console/resources/resource_manager.h"
 #include "console/resources/resource_parts.h"
 #include "console/resources/resource_signout.h"
@@ -24,6 +27,8 @@
 #include "console/tests/accessible_names.h"
 #include "console/tests/modal_answers.h"
 #include "foundation/tesmon_standard_ini.h"
+#include "platform/qt/qt_day_planner.h"
+#include "platform/qt/qt_month_calendar.h"
 #include "platform/qt/qt_text.h"
 #include "resources/resource_store.h"
 #include "testsupport/testsupport.h"
@@ -47,6 +52,23 @@ std::map<std::string, std::string> tree(const std::string& root) {
         if (e.is_regular_file()) files[e.path().string()] = vv::test::read_file(e.path().string());
     return files;
 }
+
+void drag(QWidget* w, QPoint from, QPoint to) {
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w, (from + to) / 2);
+    QTest::mouseMove(w, to);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
+// The week of Monday 7 July 2003, and its slots: day 0 is the Monday, slot 40 is 10:00.
+const QDate kMonday(2003, 7, 7);
+
+// The bookings of Room 1 in July 2003 as stored: (name, start, end).
+struct Stored {
+    std::string name;
+    DateTime start, end;
+    friend bool operator==(const Stored&, const Stored&) = default;
+};
 
 // Picks a type in the form's list as the user does: opens it and clicks.
 void choose_type(Tresource_add& form, const QString& type) {
@@ -110,9 +132,42 @@ class ResourceConsoleTest : public QObject {
         QCOMPARE(qt::to_qstring(m.selected_name()), name);
     }
 
+    // The bookings screen shown, with the week of kMonday selected by the mouse.
+    std::unique_ptr<Tresource_layout> bookings_screen(Tstatus_bar* bar = nullptr) {
+        auto s = std::make_unique<Tresource_layout>(bar);
+        s->resize(900, 700);
+        s->show();
+        s->activateWindow();
+        if (!QTest::qWaitForWindowActive(s.get())) return nullptr;
+        qt::MonthCalendar* cal = s->calendar();
+        cal->show_months_from(QDate(2003, 7, 1));
+        drag(cal, cal->cell_rect(0, kMonday).center(), cal->cell_rect(0, kMonday.addDays(4)).center());
+        return s;
+    }
+
+    std::vector<Stored> july(const std::string& resource = "Room 1") const {
+        std::vector<Stored> list;
+        for (const auto& item : store_.load_bookings(store_.booking_file_path(resource, 2003, 7)))
+            list.push_back({resources::booking_name(item.text), item.start, item.end});
+        return list;
+    }
+
+    // Selects slots [from, to] of a day with the mouse, then books them through
+    // the strip's button and the booking form.
+    void book_through_form(Tresource_layout& s, int day, int from, int to, const QString& name) {
+        qt::DayPlanner* p = s.planner();
+        drag(p->viewport(), p->slot_centre(day, from), p->slot_centre(day, to));
+        QVERIFY(s.menu()->book_button()->isEnabled());
+        QTest::mouseClick(s.menu()->book_button(), Qt::LeftButton);
+        QVERIFY(s.signout()->isVisible());
+        QVERIFY(!s.planner()->isVisible());
+        type_into(s.signout()->name_edit(), name);
+        QTest::mouseClick(s.signout()->ok_button(), Qt::LeftButton);
+    }
+
 private slots:
     void init() {
-        root_ = std::make_unique<vv::test::InstallRoot>();
+        root_ = std::make_unique<vv::test::InstallRoot>(std::vector<std::string>{VV_PROGRAM_TANDRIX});
         char cwd[4096];
         previous_dir_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
         QVERIFY(::chdir(root_->path().c_str()) == 0);
@@ -443,6 +498,255 @@ private slots:
         QVERIFY(store_.list_torn());
         auto m = manager();
         QCOMPARE(m->list()->count(), 2);
+        const auto before = tree(root_->path());
+        auto alert = ui::answer_next_message();
+        auto s = std::make_unique<Tresource_layout>(nullptr);
+        s->show();
+        QVERIFY(alert->seen);
+        QVERIFY(alert->text.contains(QStringLiteral("incomplete record")));
+        QCOMPARE(s->menu()->picker()->count(), 2);
+        QVERIFY(tree(root_->path()) == before);
+    }
+
+    // ---- Bookings screen ----
+
+    void bookings_screen_shows_the_chosen_resource() {
+        store_.save_resource(Resource{"Meeting Room", "Room 1", "system0.bmp", "", ""});
+        store_.save_resource(Resource{"Book", "Book 1", "", "", ""});
+        store_.add_booking("Room 1", "Ann", "Board", at(2003, 7, 8, 10), at(2003, 7, 8, 11));
+        store_.add_booking("Room 1", "Ann", "", at(2003, 6, 30, 20), at(2003, 7, 1, 9)); // from June
+        store_.add_booking("Book 1", "Bob", "", at(2003, 7, 9, 10), at(2003, 7, 9, 11));
+        auto s = bookings_screen();
+        QVERIFY(s);
+        QVERIFY(ui::unnamed_controls(s.get()).isEmpty());
+        QComboBox* picker = s->menu()->picker();
+        QCOMPARE(picker->count(), 2);
+        QCOMPARE(picker->itemText(0), QStringLiteral("Room 1"));
+        QVERIFY(!picker->itemIcon(0).isNull());
+        QCOMPARE(s->current_resource(), std::string("Room 1"));
+        QCOMPARE(s->planner()->first_day(), kMonday);
+        QCOMPARE(s->planner()->day_count(), 5);
+        QCOMPARE(s->planner()->items().size(), std::size_t(1));
+        QVERIFY(s->marked(QDate(2003, 7, 8)));
+        QVERIFY(s->marked(QDate(2003, 7, 1))); // stored in June's file
+        QVERIFY(!s->marked(QDate(2003, 7, 9)));
+        QVERIFY(!s->menu()->edit_button()->isEnabled());
+        QVERIFY(!s->menu()->book_button()->isEnabled());
+
+        // Another resource, chosen in the picker.
+        picker->setCurrentIndex(1);
+        QCOMPARE(s->current_resource(), std::string("Book 1"));
+        QVERIFY(s->marked(QDate(2003, 7, 9)));
+        QVERIFY(!s->marked(QDate(2003, 7, 8)));
+
+        // The planner's menu and its shortcuts.
+        QStringList menu;
+        for (QAction* a : s->planner()->actions())
+            menu << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char(' ') + a->shortcut().toString());
+        QCOMPARE(menu, QStringList({"Book Resource Ctrl+B", "Manage Resources Ctrl+M", "-", "Edit Ctrl+E",
+                                    "Delete Ctrl+X"}));
+        QCOMPARE(s->planner()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    }
+
+    void bookings_next_to_and_against_others() {
+        store_.save_resource(Resource{"Meeting Room", "Room 1", "", "", ""});
+        store_.add_booking("Room 1", "Ann", "", at(2003, 7, 7, 11), at(2003, 7, 7, 12));
+        store_.add_booking("Room 1", "Bob", "", at(2003, 7, 8, 10, 30), at(2003, 7, 8, 12));
+        auto s = bookings_screen();
+        QVERIFY(s);
+
+        book_through_form(*s, 0, 40, 43, QStringLiteral("Cy")); // 10:00 - 11:00, next to Ann
+        QTRY_VERIFY(s->planner()->isVisible());
+        QCOMPARE(july(), (std::vector<Stored>{{"Ann", at(2003, 7, 7, 11), at(2003, 7, 7, 12)},
+                                              {"Bob", at(2003, 7, 8, 10, 30), at(2003, 7, 8, 12)},
+                                              {"Cy", at(2003, 7, 7, 10), at(2003, 7, 7, 11)}}));
+        QCOMPARE(s->planner()->items().size(), std::size_t(3));
+        QVERIFY(s->signout()->name_edit()->text().isEmpty());
+
+        const std::string before = vv::test::read_file(file("Data/Resources/MonthlyData/rRoom 1_y2003_m7"));
+        auto alert = ui::answer_next_message();
+        book_through_form(*s, 1, 40, 43, QStringLiteral("Dee")); // 10:00 - 11:00, against Bob
+        QTRY_VERIFY(alert->seen);
+        QCOMPARE(alert->caption, QStringLiteral("Booking Conflict"));
+        QCOMPARE(alert->text, QString::fromLatin1(kConflictText));
+        QCOMPARE(vv::test::read_file(file("Data/Resources/MonthlyData/rRoom 1_y2003_m7")), before);
+        QVERIFY(s->signout()->isVisible());
+        QTest::mouseClick(s->signout()->cancel_button(), Qt::LeftButton);
+        QVERIFY(s->planner()->isVisible());
+        QCOMPARE(s->planner()->items().size(), std::size_t(3));
+
+        // A week without a booking file: a booking there writes only itself.
+        s->calendar()->select(QDate(2003, 9, 1), 5);
+        QVERIFY(s->planner()->items().empty());
+        book_through_form(*s, 2, 36, 39, QStringLiteral("Eve"));
+        QTRY_VERIFY(s->planner()->isVisible());
+        QCOMPARE(store_.load_bookings(store_.booking_file_path("Room 1", 2003, 9)).size(), std::size_t(1));
+        QVERIFY(s->marked(QDate(2003, 9, 3)));
+    }
+
+    void site_booking_survives_the_consoles_next_booking() {
+        store_.save_resource(Resource{"Meeting Room", "Room 1", "", "", ""});
+        auto s = bookings_screen();
+        QVERIFY(s);
+        QVERIFY(s->planner()->items().empty());
+
+        // The site books Wednesday 14:00 - 15:00 while the console shows the week.
+        const auto site = vv::test::run_cgi(
+            *root_, "tandrix.exe", "page=nrb4",
+            "frm_resource_name=1&frm_fromdated=9&frm_fromdatem=6&frm_fromdatey=2003&frm_fromtimeh=15&frm_fromtimem=0"
+            "&frm_todated=9&frm_todatem=6&frm_todatey=2003&frm_totimeh=16&frm_totimem=0"
+            "&frm_resource_signoutunder=Site&frm_resource_notes=web");
+        QCOMPARE(site.exit_code, 0);
+        QVERIFY(site.out.find("The booking was not made") == std::string::npos);
+        QCOMPARE(s->planner()->items().size(), std::size_t(0)); // not seen yet
+
+        // The console offers the same period, unaware of it: refused.
+        auto alert = ui::answer_next_message();
+        book_through_form(*s, 2, 56, 59, QStringLiteral("Console"));
+        QTRY_VERIFY(alert->seen);
+        QCOMPARE(alert->caption, QStringLiteral("Booking Conflict"));
+        QTest::mouseClick(s->signout()->cancel_button(), Qt::LeftButton);
+
+        // Another period of the same day is stored beside the site's booking.
+        book_through_form(*s, 2, 36, 39, QStringLiteral("Console"));
+        QTRY_VERIFY(s->planner()->isVisible());
+        QCOMPARE(july(), (std::vector<Stored>{{"Site", at(2003, 7, 9, 14), at(2003, 7, 9, 15)},
+                                              {"Console", at(2003, 7, 9, 9), at(2003, 7, 9, 10)}}));
+        QCOMPARE(s->planner()->items().size(), std::size_t(2));
+    }
+
+    void move_onto_another_booking_is_put_back() {
+        store_.save_resource(Resource{"Meeting Room", "Room 1", "", "", ""});
+        store_.add_booking("Room 1", "Ann", "", at(2003, 7, 7, 10), at(2003, 7, 7, 11));
+        store_.add_booking("Room 1", "Bob", "", at(2003, 7, 7, 12), at(2003, 7, 7, 13));
+        auto s = bookings_screen();
+        QVERIFY(s);
+        qt::DayPlanner* p = s->planner();
+        const QPoint two_hours = p->slot_centre(0, 8) - p->slot_centre(0, 0);
+        const std::string before = vv::test::read_file(file("Data/Resources/MonthlyData/rRoom 1_y2003_m7"));
+
+        auto alert = ui::answer_next_message();
+        const QPoint grip = p->item_rect(0).center();
+        drag(p->viewport(), grip, grip + two_hours); // 12:00 - 13:00, onto Bob
+        QTRY_VERIFY(alert->seen);
+        QCOMPARE(alert->caption, QStringLiteral("Booking Conflict"));
+        QCOMPARE(vv::test::read_file(file("Data/Resources/MonthlyData/rRoom 1_y2003_m7")), before);
+        QCOMPARE(p->items().at(0).start, at(2003, 7, 7, 10));
+        QCOMPARE(p->items().at(0).end, at(2003, 7, 7, 11));
+
+        // Moved by an hour it touches Bob, which is allowed.
+        drag(p->viewport(), p->item_rect(0).center(), p->item_rect(0).center() + two_hours / 2);
+        QCOMPARE(july(), (std::vector<Stored>{{"Ann", at(2003, 7, 7, 11), at(2003, 7, 7, 12)},
+                                              {"Bob", at(2003, 7, 7, 12), at(2003, 7, 7, 13)}}));
+        QCOMPARE(p->items().at(0).start, at(2003, 7, 7, 11));
+    }
+
+    void edit_and_delete_a_booking() {
+        Tstatus_bar bar;
+        store_.save_resource(Resource{"Meeting Room", "Room 1", "", "", ""});
+        store_.add_booking("Room 1", "Ann", "Board\r\nmeeting", at(2003, 7, 8, 10), at(2003, 7, 8, 11));
+        auto s = bookings_screen(&bar);
+        QVERIFY(s);
+        qt::DayPlanner* p = s->planner();
+
+        auto none = ui::answer_next_message();
+        s->edit_action()->setEnabled(true);
+        s->edit_action()->trigger();
+        QVERIFY(none->seen);
+        QCOMPARE(none->text, QStringLiteral("Select item to edit"));
+
+        QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, p->item_rect(0).center());
+        QCOMPARE(p->selected_item(), 0);
+        QVERIFY(s->menu()->edit_button()->isEnabled());
+        QVERIFY(s->menu()->delete_button()->isEnabled());
+        QTest::mouseClick(s->menu()->edit_button(), Qt::LeftButton);
+        Tresource_signout* form = s->signout();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->from_text(), QStringLiteral("From 10:00 am - July 8, 2003"));
+        QCOMPARE(form->name_edit()->text(), QStringLiteral("Ann"));
+        QCOMPARE(form->notes_memo()->toPlainText(), QStringLiteral("Board\nmeeting"));
+        form->name_edit()->selectAll();
+        type_into(form->name_edit(), QStringLiteral("Ann Lee"));
+        QTest::mouseClick(form->ok_button(), Qt::LeftButton);
+        QCOMPARE(july(), (std::vector<Stored>{{"Ann Lee", at(2003, 7, 8, 10), at(2003, 7, 8, 11)}}));
+        QCOMPARE(resources::booking_notes(store_.load_bookings(store_.booking_file_path("Room 1", 2003, 7))[0].text),
+                 std::string("Board\r\nmeeting"));
+
+        // Delete: asked first; Cancel keeps it, the Delete key and OK remove it.
+        QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, p->item_rect(0).center());
+        auto no = ui::answer_next_message(false);
+        QTest::mouseClick(s->menu()->delete_button(), Qt::LeftButton);
+        QVERIFY(no->seen);
+        QCOMPARE(no->caption, QStringLiteral("Delete Booking?"));
+        QCOMPARE(no->text, QStringLiteral("\n\rAre you sure you want to delete the selected booking?"));
+        QCOMPARE(july().size(), std::size_t(1));
+
+        auto yes = ui::answer_next_message(true);
+        s->activateWindow(); // the confirmation window had taken it
+        QVERIFY(QTest::qWaitForWindowActive(s.get()));
+        p->setFocus();
+        QTest::keyClick(p, Qt::Key_Delete);
+        QTRY_VERIFY(yes->seen);
+        QVERIFY(july().empty());
+        QVERIFY(p->items().empty());
+        QVERIFY(!s->marked(QDate(2003, 7, 8)));
+        QCOMPARE(bar.message_text(), QStringLiteral("Booking Deleted."));
+    }
+
+    void booking_removed_elsewhere_is_not_edited() {
+        store_.save_resource(Resource{"Meeting Room", "Room 1", "", "", ""});
+        store_.add_booking("Room 1", "Ann", "", at(2003, 7, 8, 10), at(2003, 7, 8, 11));
+        auto s = bookings_screen();
+        QVERIFY(s);
+        qt::DayPlanner* p = s->planner();
+        QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, p->item_rect(0).center());
+        // Meanwhile the file is replaced by one with another booking only.
+        store_.save_bookings(store_.booking_file_path("Room 1", 2003, 7), {});
+        store_.add_booking("Room 1", "Bob", "", at(2003, 7, 9, 10), at(2003, 7, 9, 11));
+        std::shared_ptr<ui::SeenMessage> told;
+        auto yes = ui::answer_next_message(true, [&told] { told = ui::answer_next_message(); });
+        QTest::mouseClick(s->menu()->delete_button(), Qt::LeftButton);
+        QVERIFY(yes->seen);
+        QVERIFY(told && told->seen);
+        QVERIFY(told->text.contains(QStringLiteral("changed or removed elsewhere")));
+        QCOMPARE(july(), (std::vector<Stored>{{"Bob", at(2003, 7, 9, 10), at(2003, 7, 9, 11)}}));
+        QCOMPARE(p->items().size(), std::size_t(1));
+    }
+
+    void unreadable_booking_file_is_reported() {
+        store_.save_resource(Resource{"Meeting Room", "Room 1", "", "", ""});
+        store_.add_booking("Room 1", "Ann", "", at(2003, 8, 4, 10), at(2003, 8, 4, 11));
+        vv::test::write_file(file("Data/Resources/MonthlyData/rRoom 1_y2003_m7"), std::string("\x6e\0\0\0\x05\0\0\0", 8));
+        const auto before = tree(root_->path());
+        auto error = ui::answer_next_message();
+        auto s = bookings_screen();
+        QVERIFY(s);
+        QTRY_VERIFY(error->seen);
+        QCOMPARE(error->caption, QStringLiteral("Resource Bookings"));
+        QVERIFY(s->planner()->items().empty());
+        QVERIFY(s->marked(QDate(2003, 8, 4))); // the readable months still mark their days
+        QVERIFY(tree(root_->path()) == before);
+    }
+
+    void manage_panel_from_the_strip() {
+        store_.save_resource(Resource{"Meeting Room", "Room 1", "", "", ""});
+        auto s = bookings_screen();
+        QVERIFY(s);
+        QTest::mouseClick(s->menu()->manage_button(), Qt::LeftButton);
+        Tresource_manager* m = s->manager();
+        QVERIFY(m->isVisible());
+        QVERIFY(!s->planner()->isVisible());
+        add_through_form(*m, QStringLiteral("Company Car"));
+        select_in_list(*m, QStringLiteral("Vehical 1"));
+        QTest::mouseClick(m->view_button(), Qt::LeftButton);
+        QVERIFY(s->planner()->isVisible());
+        QCOMPARE(s->current_resource(), std::string("Vehical 1"));
+        QCOMPARE(s->menu()->picker()->count(), 2);
+
+        s->manage_action()->trigger();
+        QVERIFY(m->isVisible());
+        QTest::mouseClick(m->done_button(), Qt::LeftButton);
+        QCOMPARE(s->current_resource(), std::string("Room 1"));
     }
 
     // ---- Booking form ----
