@@ -26,6 +26,7 @@
 #include "console/status_bar.h"
 #include "console/tests/accessible_names.h"
 #include "console/tests/modal_answers.h"
+#include "console/resources/tests/screen_driving.h"
 #include "foundation/tesmon_standard_ini.h"
 #include "platform/qt/qt_day_planner.h"
 #include "platform/qt/qt_month_calendar.h"
@@ -38,6 +39,8 @@ using namespace vv::console;
 using vv::resources::Resource;
 namespace fs = std::filesystem;
 namespace ui = vv::console::test;
+using ui::drag;
+using ui::type_into;
 
 namespace {
 
@@ -53,13 +56,6 @@ std::map<std::string, std::string> tree(const std::string& root) {
     return files;
 }
 
-void drag(QWidget* w, QPoint from, QPoint to) {
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
-    QTest::mouseMove(w, (from + to) / 2);
-    QTest::mouseMove(w, to);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-}
-
 // The week of Monday 7 July 2003, and its slots: day 0 is the Monday, slot 40 is 10:00.
 const QDate kMonday(2003, 7, 7);
 
@@ -69,28 +65,6 @@ struct Stored {
     DateTime start, end;
     friend bool operator==(const Stored&, const Stored&) = default;
 };
-
-// Picks a type in the form's list as the user does: opens it and clicks.
-void choose_type(Tresource_add& form, const QString& type) {
-    QComboBox* combo = form.type_combo();
-    const int i = combo->findText(type);
-    QVERIFY(i >= 0);
-    combo->showPopup();
-    QAbstractItemView* view = combo->view();
-    const QRect r = view->visualRect(view->model()->index(i, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    QTRY_VERIFY(!view->isVisible());
-}
-
-// Types `text` into `w`, a line break as the Return key.
-void type_into(QWidget* w, const QString& text) {
-    w->setFocus();
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0) QTest::keyClick(w, Qt::Key_Return);
-        QTest::keyClicks(w, lines[i]);
-    }
-}
 
 } // namespace
 
@@ -116,7 +90,7 @@ class ResourceConsoleTest : public QObject {
         QTest::mouseClick(m.add_button(), Qt::LeftButton);
         Tresource_add* form = m.form();
         QVERIFY(form->isVisible());
-        choose_type(*form, type);
+        QVERIFY(ui::choose_type(*form, type));
         if (!name.isEmpty()) {
             form->name_edit()->clear();
             type_into(form->name_edit(), name);
@@ -259,9 +233,9 @@ private slots:
         Tresource_add* form = m->form();
         QVERIFY(!form->save_button()->isEnabled());
         QCOMPARE(form->title()->text(), QStringLiteral("Manage Resources - Add Resource"));
-        choose_type(*form, QStringLiteral("Meeting Room"));
+        QVERIFY(ui::choose_type(*form, QStringLiteral("Meeting Room")));
         QCOMPARE(form->name_edit()->text(), QStringLiteral("Meeting Room 3"));
-        choose_type(*form, QStringLiteral("Meeting Room"));
+        QVERIFY(ui::choose_type(*form, QStringLiteral("Meeting Room")));
         QCOMPARE(form->name_edit()->text(), QStringLiteral("Meeting Room 3"));
         QVERIFY(form->save_button()->isEnabled());
         QVERIFY(ui::unnamed_controls(m.get()).isEmpty());
@@ -294,7 +268,7 @@ private slots:
         store_.save_resource(Resource{"Book", "Book 1", "", "", "old"});
         auto m = manager();
         QTest::mouseClick(m->add_button(), Qt::LeftButton);
-        choose_type(*m->form(), QStringLiteral("Book"));
+        QVERIFY(ui::choose_type(*m->form(), QStringLiteral("Book")));
         m->form()->name_edit()->setText(QStringLiteral("Book 1"));
         auto asked = ui::answer_next_message(false);
         QTest::mouseClick(m->form()->save_button(), Qt::LeftButton);
@@ -318,7 +292,7 @@ private slots:
         auto m = manager();
         QTest::mouseClick(m->add_button(), Qt::LeftButton);
         Tresource_add* form = m->form();
-        choose_type(*form, QStringLiteral("Book"));
+        QVERIFY(ui::choose_type(*form, QStringLiteral("Book")));
         form->name_edit()->setText(name);
         form->save_button()->setEnabled(true); // an empty name reaches the check too
         const auto before = tree(root_->path());
@@ -377,7 +351,7 @@ private slots:
         auto m = manager();
         QTest::mouseClick(m->add_button(), Qt::LeftButton);
         Tresource_add* form = m->form();
-        choose_type(*form, QStringLiteral("Book"));
+        QVERIFY(ui::choose_type(*form, QStringLiteral("Book")));
         const QString folder_before = QDir::currentPath();
         ui::on_next_modal([source](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -411,7 +385,7 @@ private slots:
         auto m = manager();
         QTest::mouseClick(m->add_button(), Qt::LeftButton);
         Tresource_add* form = m->form();
-        choose_type(*form, QStringLiteral("Computer"));
+        QVERIFY(ui::choose_type(*form, QStringLiteral("Computer")));
         QVERIFY(!form->preview()->pixmap().isNull());
         QTest::mouseClick(form->reset_button(), Qt::LeftButton);
         QVERIFY(form->console_picture().empty());
@@ -439,7 +413,7 @@ private slots:
         auto m = manager();
         QTest::mouseClick(m->add_button(), Qt::LeftButton);
         Tresource_add* form = m->form();
-        choose_type(*form, QStringLiteral("Book"));
+        QVERIFY(ui::choose_type(*form, QStringLiteral("Book")));
         const auto before = tree(root_->path());
         auto seen = ui::answer_next_message();
         form->load_picture_file(QString::fromStdString(source));
