@@ -40,7 +40,8 @@ struct ResourceType {
 };
 constexpr std::array<ResourceType, 7> kTypes = {{
     {"Meeting Room", "Meeting Room ", "System_resource_icon_table_1.BMP", 0,
-     "Location: Building 1, 3rd Floor, Room 312\r\nCapacity: 20\r\nTechnology: Speaker Phone, Digital Projector"},
+     "Location: Building 1, 3rd Floor, Room 312\r\nCapacity: 20\r\nTechnology: Speaker Phone, Digital "
+     "Projector"},
     {"Projector", "Projector ", "System_resource_icon_proj_1.BMP", 1, "Storage Location: Storage Room 1"},
     {"Computer", "Computer ", "System_resource_icon_computer_1.BMP", 2,
      "Type: Notebook\r\nSpeed: Pentium IV 2Ghz\r\nStorage Size: 4 GBytes\r\nLocation: Storage 1\r\nSoftware: "
@@ -67,11 +68,13 @@ public:
     explicit TypeDelegate(QObject* parent)
         : QStyledItemDelegate(parent), arrow_(console_picture("System_arrow_left_3.BMP")) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         if ((option.state & QStyle::State_Selected) && !arrow_.isNull()) {
             const QRect r = option.rect;
-            painter->drawPixmap(r.right() - arrow_.width() - 4, r.top() + (r.height() - arrow_.height()) / 2, arrow_);
+            painter->drawPixmap(r.right() - arrow_.width() - 4, r.top() + (r.height() - arrow_.height()) / 2,
+                                arrow_);
         }
     }
 
@@ -81,7 +84,8 @@ private:
 
 // The name's own faults, as the message that explains them; empty when fine.
 std::string name_fault(const std::string& name) {
-    if (name.size() > kNameCapacity) return "\n\r\n\rA resource name can be at most 100 characters long.";
+    if (name.size() > kNameCapacity)
+        return "\n\r\n\rA resource name can be at most 100 characters long.";
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7F)
             return "\n\r\n\rA resource name cannot hold control characters such as tabs or line breaks.";
@@ -131,7 +135,8 @@ Tresource_add::Tresource_add(QWidget* parent) : QWidget(parent) {
     preview_->setObjectName(QStringLiteral("iconPreview"));
     preview_->setGeometry(270, 60, 22, 22);
     preview_->setFrameShape(QFrame::Box);
-    load_ = captioned_button("Load ...", "loadIcon", "Click here to load a GIF or JPEG file from your hard drive", this);
+    load_ = captioned_button("Load ...", "loadIcon",
+                             "Click here to load a GIF or JPEG file from your hard drive", this);
     load_->setGeometry(300, 58, 90, 24);
     reset_ = captioned_button("Reset to no icon", "resetIcon", nullptr, this);
     reset_->setGeometry(300, 88, 120, 24);
@@ -147,8 +152,9 @@ Tresource_add::Tresource_add(QWidget* parent) : QWidget(parent) {
 
     save_ = captioned_button("Add", "save", "Click here to update the company resource list", this);
     save_->setGeometry(240, 282, 85, 26);
-    cancel_ = captioned_button("   Cancel  ", "cancel", "Click here to return without making changes to the company resource list",
-                     this);
+    cancel_ =
+        captioned_button("   Cancel  ", "cancel",
+                         "Click here to return without making changes to the company resource list", this);
     cancel_->setGeometry(335, 282, 85, 26);
 
     connect(type_, &QComboBox::activated, this, &Tresource_add::type_chosen);
@@ -165,7 +171,8 @@ Tresource_add::Tresource_add(QWidget* parent) : QWidget(parent) {
                                QStringLiteral("GIF Files (*.GIF *.gif)"), QStringLiteral("All Files (*)")});
         const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
         QDir::setCurrent(folder);
-        if (chosen) load_picture_file(dialog.selectedFiles().first());
+        if (chosen)
+            load_picture_file(dialog.selectedFiles().first());
     });
     connect(reset_, &QPushButton::clicked, this, [this] { set_pictures({}, {}); });
     connect(save_, &QPushButton::clicked, this, &Tresource_add::save);
@@ -219,7 +226,8 @@ bool Tresource_add::open_edit(const std::string& name) {
 }
 
 void Tresource_add::type_chosen(int index) {
-    if (index < 0 || index >= static_cast<int>(kTypes.size())) return;
+    if (index < 0 || index >= static_cast<int>(kTypes.size()))
+        return;
     const ResourceType& t = kTypes[static_cast<std::size_t>(index)];
     std::vector<std::string> names;
     try {
@@ -234,7 +242,8 @@ void Tresource_add::type_chosen(int index) {
         type_->lineEdit()->selectAll();
     } else {
         const std::string n = std::to_string(t.system);
-        set_pictures("system" + n + ".bmp", resources::ResourceStore::web_picture_folder() + "system" + n + ".gif");
+        set_pictures("system" + n + ".bmp",
+                     resources::ResourceStore::web_picture_folder() + "system" + n + ".gif");
     }
 }
 
@@ -248,13 +257,14 @@ void Tresource_add::load_picture_file(const QString& native_path) {
     const std::string shown_name = qt::from_qstring(QFileInfo(native_path).fileName());
     QFile file(native_path);
     if (file.size() > kMaxPictureBytes) {
-        show_message("\r\nThe file \"" + shown_name + "\" is larger than 5 MB. Please choose a smaller picture.",
+        show_message("\r\nThe file \"" + shown_name +
+                         "\" is larger than 5 MB. Please choose a smaller picture.",
                      kLoadCaption, kAlertPicture);
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        show_message("\r\nUnable to read \"" + shown_name + "\": " + qt::from_qstring(file.errorString()), kLoadCaption,
-                     kErrorPicture);
+        show_message("\r\nUnable to read \"" + shown_name + "\": " + qt::from_qstring(file.errorString()),
+                     kLoadCaption, kErrorPicture);
         return;
     }
     QByteArray bytes = file.readAll();
@@ -275,12 +285,15 @@ void Tresource_add::load_picture_file(const QString& native_path) {
     const auto& store = resource_store();
     const bool gif = QFileInfo(native_path).fileName().toLower().contains(QStringLiteral(".gif"));
     const std::string number = std::to_string(store.next_picture_number());
-    const std::string web = resources::ResourceStore::web_picture_folder() + "resource" + number + (gif ? ".gif" : ".jpeg");
+    const std::string web =
+        resources::ResourceStore::web_picture_folder() + "resource" + number + (gif ? ".gif" : ".jpeg");
     const std::string console = "resource" + number + ".BMP";
     try {
-        platform::write_file_atomic(web, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        platform::write_file_atomic(store.console_picture_folder() + console,
-                                    std::string_view(bitmap.constData(), static_cast<std::size_t>(bitmap.size())));
+        platform::write_file_atomic(
+            web, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        platform::write_file_atomic(
+            store.console_picture_folder() + console,
+            std::string_view(bitmap.constData(), static_cast<std::size_t>(bitmap.size())));
     } catch (const EInOutError& e) {
         report_file_error(e, kLoadCaption);
         return;
@@ -307,7 +320,8 @@ void Tresource_add::save() {
             return confirm(text, caption, image_path("System_message_alert.bmp"));
         };
     try {
-        if (resource_store().save_resource(resource, ask)) emit saved();
+        if (resource_store().save_resource(resource, ask))
+            emit saved();
     } catch (const std::exception& e) {
         report_file_error(e, kSaveCaption);
     }

@@ -31,14 +31,17 @@ Tresource_config::Tresource_config(QWidget* parent) : QWidget(parent) {
     view_ = check_at("Allow Users To View Bookings", "ViewBooking", 0, this);
     view_->hide();
     make_ = check_at("Allow Users To Make Bookings", "MakeBooking", 103, this);
-    (new Terror_plate("This option toggles whether or not a resource page is displayed on the Vuriruri site", this))
+    (new Terror_plate("This option toggles whether or not a resource page is displayed on the Vuriruri site",
+                      this))
         ->setGeometry(260, 40, 330, 36);
-    (new Terror_plate("Select whether or not users of the Vuriruri site are allowed to add their own bookings", this))
+    (new Terror_plate(
+         "Select whether or not users of the Vuriruri site are allowed to add their own bookings", this))
         ->setGeometry(260, 95, 330, 36);
 
     connect(show_, &QCheckBox::clicked, this, [this] { save(); });
     connect(make_, &QCheckBox::clicked, this, [this] {
-        if (make_->isChecked()) view_->setChecked(true);
+        if (make_->isChecked())
+            view_->setChecked(true);
         save();
     });
 }

@@ -37,7 +37,8 @@ void paint_booking(QPainter& p, const QRect& box, const TimeItem& item, bool sel
     p.setPen(frame);
     p.drawRect(box.adjusted(0, 0, -1, -1));
     p.fillRect(QRect(box.left(), box.top(), 5, box.height()), frame);
-    if (tagged_value("type", item.text) != "resource1") return;
+    if (tagged_value("type", item.text) != "resource1")
+        return;
 
     const QRect text_area = box.adjusted(8, 1, -3, -1);
     QFont bold = p.font();
@@ -48,7 +49,8 @@ void paint_booking(QPainter& p, const QRect& box, const TimeItem& item, bool sel
     p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(qt::to_qstring(resources::booking_name(item.text)), Qt::ElideRight,
                                           band.width()));
-    if (box.height() >= 50) p.drawLine(text_area.left(), band.bottom() + 1, text_area.right(), band.bottom() + 1);
+    if (box.height() >= 50)
+        p.drawLine(text_area.left(), band.bottom() + 1, text_area.right(), band.bottom() + 1);
 
     QFont plain = bold;
     plain.setBold(false);
@@ -57,14 +59,17 @@ void paint_booking(QPainter& p, const QRect& box, const TimeItem& item, bool sel
     const int line = p.fontMetrics().height();
     int y = band.bottom() + 3;
     for (const QString& text : text_to_memo(resources::booking_notes(item.text)).split(QLatin1Char('\n'))) {
-        if (y + line > text_area.bottom() + 1) break;
+        if (y + line > text_area.bottom() + 1)
+            break;
         p.drawText(QRect(text_area.left(), y, text_area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(text, Qt::ElideRight, text_area.width()));
         y += line;
     }
 }
 
-QDate month_of(QDate day) { return QDate(day.year(), day.month(), 1); }
+QDate month_of(QDate day) {
+    return QDate(day.year(), day.month(), 1);
+}
 
 QAction* action(const char* caption, QKeySequence keys, QWidget* owner) {
     auto* a = new QAction(QString::fromLatin1(caption), owner);
@@ -120,7 +125,8 @@ Tresource_layout::Tresource_layout(Tstatus_bar* status_bar, QWidget* parent)
     separator->setSeparator(true);
     planner_->addActions({book_action_, manage_action_, separator, edit_action_, delete_action_});
     planner_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* delete_key = new QShortcut(QKeySequence(Qt::Key_Delete), planner_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* delete_key = new QShortcut(QKeySequence(Qt::Key_Delete), planner_, nullptr, nullptr,
+                                     Qt::WidgetWithChildrenShortcut);
 
     connect(book_action_, &QAction::triggered, this, &Tresource_layout::book);
     connect(manage_action_, &QAction::triggered, this, &Tresource_layout::manage);
@@ -162,7 +168,8 @@ Tresource_layout::Tresource_layout(Tstatus_bar* status_bar, QWidget* parent)
 
 void Tresource_layout::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (opened_) return;
+    if (opened_)
+        return;
     opened_ = true;
     planner_->scroll_to_hour(8);
     refresh_picker();
@@ -173,14 +180,16 @@ void Tresource_layout::refresh_picker(const std::string& name) {
     try {
         list = resource_store().list_resources();
         if (resource_store().list_torn())
-            show_message("\r\nThe resource list ends with an incomplete record, which is left out. The next change "
-                         "of the list drops it.",
-                         "Manage Resources", kAlertPicture);
+            show_message(
+                "\r\nThe resource list ends with an incomplete record, which is left out. The next change "
+                "of the list drops it.",
+                "Manage Resources", kAlertPicture);
     } catch (const std::exception& e) {
         report_file_error(e, "Manage Resources");
     }
     menu_->fill(list);
-    if (menu_->choose(name) || (!list.empty() && menu_->choose(list.front().name))) return;
+    if (menu_->choose(name) || (!list.empty() && menu_->choose(list.front().name)))
+        return;
     resource_.clear();
     reload();
 }
@@ -195,11 +204,13 @@ void Tresource_layout::reload() {
         // The planner's months, then the months whose bookings can reach the
         // calendar's days (a booking lives in the file of its start month).
         std::vector<QDate> months = {month_of(first)};
-        if (month_of(last) != months.front()) months.push_back(month_of(last));
+        if (month_of(last) != months.front())
+            months.push_back(month_of(last));
         const std::size_t planner_months = months.size();
         for (int i = -1; i < calendar_->month_count(); ++i) {
             const QDate m = calendar_->first_month().addMonths(i);
-            if (std::find(months.begin(), months.end(), m) == months.end()) months.push_back(m);
+            if (std::find(months.begin(), months.end(), m) == months.end())
+                months.push_back(m);
         }
         const QDate shown_first = calendar_->first_shown_day(), shown_last = calendar_->last_shown_day();
         const auto& store = resource_store();
@@ -212,12 +223,14 @@ void Tresource_layout::reload() {
                 unreadable_.erase(path);
             } catch (const std::exception& e) {
                 // Reported once where its bookings would be shown; it marks no days.
-                if (k < planner_months && unreadable_.insert(path).second) report_file_error(e, kCaption);
+                if (k < planner_months && unreadable_.insert(path).second)
+                    report_file_error(e, kCaption);
                 continue;
             }
             for (std::size_t i = 0; i < file.size(); ++i) {
                 const TimeItem& item = file[i];
-                if (!resources::plausible_period(item)) continue;
+                if (!resources::plausible_period(item))
+                    continue;
                 // A booking lies on day d when it starts before d ends and ends after d starts.
                 const QDate from = std::max(qt::date_of(item.start), shown_first);
                 const QDate to = std::min(qt::date_of(item.end), shown_last);
@@ -239,8 +252,9 @@ void Tresource_layout::reload() {
 }
 
 const ShownBooking* Tresource_layout::shown(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < shown_.size() ? &shown_[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < shown_.size()
+               ? &shown_[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 void Tresource_layout::update_actions() {
@@ -274,7 +288,8 @@ void Tresource_layout::manage() {
 
 void Tresource_layout::book() {
     const auto [start, end] = planner_->selected_range();
-    if (resource_.empty() || !planner_->has_range() || start == end) return;
+    if (resource_.empty() || !planner_->has_range() || start == end)
+        return;
     editing_ = false;
     signout_->clear();
     signout_->open(start, end);
@@ -287,7 +302,8 @@ void Tresource_layout::edit_selected() {
         show_message("Select item to edit", kCaption, kInfoPicture);
         return;
     }
-    if (tagged_value("type", b->item.text) != "resource1") return;
+    if (tagged_value("type", b->item.text) != "resource1")
+        return;
     editing_ = true;
     edit_target_ = *b;
     signout_->open(b->item.start, b->item.end, resources::booking_name(b->item.text),
@@ -322,7 +338,8 @@ void Tresource_layout::form_accepted() {
 
 void Tresource_layout::delete_selected() {
     const ShownBooking* selected = shown(planner_->selected_item());
-    if (!selected) return;
+    if (!selected)
+        return;
     const ShownBooking b = *selected;
     if (!confirm("\n\rAre you sure you want to delete the selected booking?", "Delete Booking?",
                  image_path("System_message_deletebooking.bmp")))
@@ -337,12 +354,14 @@ void Tresource_layout::delete_selected() {
         return;
     }
     reload();
-    if (status_bar_) status_bar_->set_information_message("Booking Deleted.");
+    if (status_bar_)
+        status_bar_->set_information_message("Booking Deleted.");
 }
 
 void Tresource_layout::item_moved(int index, const TimeItem& after) {
     const ShownBooking* moved = shown(index);
-    if (!moved) return;
+    if (!moved)
+        return;
     const ShownBooking b = *moved;
     BookingChange outcome = BookingChange::Done;
     try {
@@ -360,9 +379,10 @@ void Tresource_layout::item_moved(int index, const TimeItem& after) {
 
 void Tresource_layout::booking_gone() {
     reload();
-    show_message("\r\nThe booking was changed or removed elsewhere in the meantime. The bookings are shown as they "
-                 "are stored now.",
-                 kCaption, kAlertPicture);
+    show_message(
+        "\r\nThe booking was changed or removed elsewhere in the meantime. The bookings are shown as they "
+        "are stored now.",
+        kCaption, kAlertPicture);
 }
 
 } // namespace vv::console

@@ -31,9 +31,9 @@ class Tresource_signout;
 class Tstatus_bar;
 
 // The alert of a booking period that meets another booking.
-inline const char* const kConflictText =
-    "\n\rThe time period selected conflicts with a current booking.\n\rEither adjust the previous booking, or change the "
-    "period of this booking.";
+inline const char* const kConflictText = "\n\rThe time period selected conflicts with a current "
+                                         "booking.\n\rEither adjust the previous booking, or change the "
+                                         "period of this booking.";
 inline const char* const kConflictCaption = "Booking Conflict";
 
 class Tresource_layout : public QWidget {

@@ -22,7 +22,8 @@ const char* const kCaption = "Manage Resources";
 std::size_t bookings_of(const std::string& name) {
     const auto& store = resource_store();
     std::size_t count = 0;
-    for (const auto& file : store.booking_files(name)) count += store.load_bookings(file.path).size();
+    for (const auto& file : store.booking_files(name))
+        count += store.load_bookings(file.path).size();
     return count;
 }
 
@@ -49,11 +50,13 @@ Tresource_manager::Tresource_manager(Tstatus_bar* status_bar, QWidget* parent)
                             "Click here to add a new resource to your company resource list", panel);
     edit_ = captioned_button("  Edit Resource ...  ", "editResource",
                              "Click here to modify the details for the selected resource", panel);
-    delete_ = captioned_button("   Delete Resource  ", "deleteResource",
-                               "Click here to remove the selected resource from the company resource list", panel);
+    delete_ =
+        captioned_button("   Delete Resource  ", "deleteResource",
+                         "Click here to remove the selected resource from the company resource list", panel);
     view_ = captioned_button("   View Booking   ", "viewBooking",
                              "Click here to view the current bookings for the selected resource", panel);
-    done_ = captioned_button("   Done  ", "done", "Click here to return to the resource bookings section", panel);
+    done_ =
+        captioned_button("   Done  ", "done", "Click here to return to the resource bookings section", panel);
     int y = 35;
     for (QPushButton* b : {add_, edit_, delete_, view_, done_}) {
         b->setGeometry(285, y, 150, 26);
@@ -70,7 +73,8 @@ Tresource_manager::Tresource_manager(Tstatus_bar* status_bar, QWidget* parent)
         pages_->setCurrentIndex(1);
     });
     connect(edit_, &QPushButton::clicked, this, [this] {
-        if (form_->open_edit(selected_name())) pages_->setCurrentIndex(1);
+        if (form_->open_edit(selected_name()))
+            pages_->setCurrentIndex(1);
     });
     connect(delete_, &QPushButton::clicked, this, &Tresource_manager::delete_selected);
     connect(view_, &QPushButton::clicked, this, [this] { emit view_booking(selected_name()); });
@@ -101,13 +105,16 @@ std::string Tresource_manager::selected_name() const {
 
 void Tresource_manager::update_buttons() {
     const bool selected = !list_->selectedItems().isEmpty();
-    for (QPushButton* b : {edit_, delete_, view_}) b->setEnabled(selected);
+    for (QPushButton* b : {edit_, delete_, view_})
+        b->setEnabled(selected);
 }
 
 void Tresource_manager::delete_selected() {
     const std::string name = selected_name();
-    if (name.empty()) return;
-    std::string question = "\n\r\n\rAre you sure you want to delete the resource \"" + name + "\" from the Vuriruri?";
+    if (name.empty())
+        return;
+    std::string question =
+        "\n\r\n\rAre you sure you want to delete the resource \"" + name + "\" from the Vuriruri?";
     try {
         if (const std::size_t count = bookings_of(name); count > 0)
             question += "\n\rIt holds " + std::to_string(count) + (count == 1 ? " booking" : " bookings") +
@@ -115,7 +122,8 @@ void Tresource_manager::delete_selected() {
     } catch (const std::exception& e) {
         question += "\n\rIts bookings cannot be counted: " + std::string(e.what());
     }
-    if (!confirm(question, "Delete Resource?", image_path("System_message_deleteresource.bmp"))) return;
+    if (!confirm(question, "Delete Resource?", image_path("System_message_deleteresource.bmp")))
+        return;
     try {
         resource_store().delete_resource(name);
     } catch (const std::exception& e) {
@@ -123,9 +131,9 @@ void Tresource_manager::delete_selected() {
         refresh();
         return;
     }
-    if (status_bar_) status_bar_->set_information_message("Resource Deleted.");
+    if (status_bar_)
+        status_bar_->set_information_message("Resource Deleted.");
     refresh();
 }
-
 
 } // namespace vv::console

@@ -38,7 +38,8 @@ Tresource_menu::Tresource_menu(QWidget* parent) : QWidget(parent) {
     manage_ = captioned_button("Resources...   ", "manageResources",
                                "Click here to manage your company resource list", this);
     manage_->setGeometry(235, 5, 110, 24);
-    book_ = captioned_button("Book Resource   ", "bookResource", "Click here to book the selected resource", this);
+    book_ = captioned_button("Book Resource   ", "bookResource", "Click here to book the selected resource",
+                             this);
     book_->setGeometry(350, 5, 120, 24);
     edit_ = picture_button("System_icon_edit.BMP", "editBooking", "Edit Booking",
                            "Click here to edit the selected resource booking", this);
@@ -59,15 +60,19 @@ void Tresource_menu::fill(const std::vector<resources::Resource>& list) {
     const QSignalBlocker quiet(picker_);
     picker_->clear();
     for (const auto& r : list)
-        picker_->addItem(QIcon(resource_picture(r)), qt::to_qstring(r.name), QByteArray::fromStdString(r.name));
+        picker_->addItem(QIcon(resource_picture(r)), qt::to_qstring(r.name),
+                         QByteArray::fromStdString(r.name));
     picker_->setCurrentIndex(-1);
 }
 
 bool Tresource_menu::choose(const std::string& name) {
     const int i = picker_->findData(QByteArray::fromStdString(name));
-    if (i < 0) return false;
-    if (i == picker_->currentIndex()) emit resource_chosen(name);
-    else picker_->setCurrentIndex(i);
+    if (i < 0)
+        return false;
+    if (i == picker_->currentIndex())
+        emit resource_chosen(name);
+    else
+        picker_->setCurrentIndex(i);
     return true;
 }
 

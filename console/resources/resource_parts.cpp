@@ -14,14 +14,16 @@ const resources::ResourceStore& resource_store() {
 }
 
 QPixmap resource_picture(const resources::Resource& resource) {
-    if (resource.console_picture.empty()) return {};
+    if (resource.console_picture.empty())
+        return {};
     const QPixmap p = qt::load_picture(resource_store().console_picture_folder() + resource.console_picture);
     return p.isNull() ? p : p.scaled(20, 20);
 }
 
 std::string memo_to_text(const QString& memo) {
     std::string crlf;
-    for (char c : qt::from_qstring(memo)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : qt::from_qstring(memo))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return crlf;
 }
 
@@ -33,7 +35,8 @@ QPushButton* captioned_button(const char* caption, const char* name, const char*
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(QString::fromLatin1(caption).trimmed());
-    if (hint) b->setToolTip(QString::fromLatin1(hint));
+    if (hint)
+        b->setToolTip(QString::fromLatin1(hint));
     return b;
 }
 

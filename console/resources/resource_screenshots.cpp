@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
-    if (argc < 2) return 2;
+    if (argc < 2)
+        return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
 
     const resources::ResourceStore store(Base::Console);
@@ -64,18 +65,22 @@ int main(int argc, char** argv) {
     };
     for (const auto& b : week) {
         const QDate d = monday.addDays(b.day);
-        const auto at = [&](double h) { return qt::date_time_of(d, static_cast<int>(h), h > static_cast<int>(h) ? 30 : 0); };
+        const auto at = [&](double h) {
+            return qt::date_time_of(d, static_cast<int>(h), h > static_cast<int>(h) ? 30 : 0);
+        };
         store.add_booking("Board Room", b.name, b.notes, at(b.from), at(b.to));
     }
 
     TForm1 f{CommandLine{}};
     f.resize(1000, 640);
     f.show();
-    if (!QTest::qWaitForWindowExposed(&f)) return 1;
+    if (!QTest::qWaitForWindowExposed(&f))
+        return 1;
     QTest::mouseClick(f.bar()->caption_button(3), Qt::LeftButton);
     QTest::mouseClick(f.bar()->item_button(3, 1), Qt::LeftButton);
     auto* screen = f.findChild<Tresource_layout*>();
-    if (!screen) return 1;
+    if (!screen)
+        return 1;
     screen->calendar()->select(monday, 5);
     screen->planner()->select_item(4);
     shoot(f, out + QStringLiteral("/console_resource_bookings.png"));

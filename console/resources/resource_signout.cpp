@@ -13,9 +13,9 @@
 namespace vv::console {
 
 std::string period_line(DateTime when) {
-    static constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",
-                                                            "May",     "June",     "July",      "August",
-                                                            "September", "October", "November", "December"};
+    static constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                            "May",       "June",     "July",     "August",
+                                                            "September", "October",  "November", "December"};
     const auto f = when.fields();
     const int hour = f.hour % 12 == 0 ? 12 : f.hour % 12;
     const std::string minutes = (f.minute < 10 ? "0" : "") + std::to_string(f.minute);
@@ -29,7 +29,8 @@ Tresource_signout::Tresource_signout(QWidget* parent) : QWidget(parent) {
     caption_at("Book Resource", 10, 8, this, true);
     from_ = caption_at("From ", 20, 38, this);
     to_ = caption_at("To   ", 20, 58, this);
-    for (QLabel* l : {from_, to_}) l->setMinimumWidth(300);
+    for (QLabel* l : {from_, to_})
+        l->setMinimumWidth(300);
 
     auto* name_label = caption_at("Signout Under Name", 20, 88, this);
     caption_at("(eg. Bob Smith)", 150, 88, this);
@@ -60,7 +61,8 @@ void Tresource_signout::open(DateTime start, DateTime end, const std::string& si
     end_ = end;
     from_->setText(QStringLiteral("From ") + qt::to_qstring(period_line(start)));
     to_->setText(QStringLiteral("To   ") + qt::to_qstring(period_line(end)));
-    for (QLabel* l : {from_, to_}) l->adjustSize();
+    for (QLabel* l : {from_, to_})
+        l->adjustSize();
     name_->setText(qt::to_qstring(signed_out_under));
     notes_->setPlainText(text_to_memo(notes));
     name_->setFocus();
@@ -71,9 +73,17 @@ void Tresource_signout::clear() {
     notes_->clear();
 }
 
-std::string Tresource_signout::signed_out_under() const { return qt::from_qstring(name_->text()); }
-std::string Tresource_signout::notes() const { return memo_to_text(notes_->toPlainText()); }
-QString Tresource_signout::from_text() const { return from_->text(); }
-QString Tresource_signout::to_text() const { return to_->text(); }
+std::string Tresource_signout::signed_out_under() const {
+    return qt::from_qstring(name_->text());
+}
+std::string Tresource_signout::notes() const {
+    return memo_to_text(notes_->toPlainText());
+}
+QString Tresource_signout::from_text() const {
+    return from_->text();
+}
+QString Tresource_signout::to_text() const {
+    return to_->text();
+}
 
 } // namespace vv::console

@@ -24,7 +24,8 @@ public:
     explicit Tresource_signout(QWidget* parent = nullptr);
 
     // Shows the period and the booking's fields (empty for a new booking).
-    void open(DateTime start, DateTime end, const std::string& signed_out_under = {}, const std::string& notes = {});
+    void open(DateTime start, DateTime end, const std::string& signed_out_under = {},
+              const std::string& notes = {});
     void clear();
 
     DateTime start() const { return start_; }

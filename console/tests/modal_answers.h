@@ -37,9 +37,12 @@ inline std::shared_ptr<SeenMessage> answer_next_message(bool ok = true, std::fun
     on_next_modal([seen, ok, then](QWidget* w) {
         seen->seen = true;
         seen->caption = w->windowTitle();
-        if (auto* t = w->findChild<QLabel*>(QStringLiteral("text"))) seen->text = t->text();
-        if (auto* d = qobject_cast<QDialog*>(w)) ok ? d->accept() : d->reject();
-        if (then) then();
+        if (auto* t = w->findChild<QLabel*>(QStringLiteral("text")))
+            seen->text = t->text();
+        if (auto* d = qobject_cast<QDialog*>(w))
+            ok ? d->accept() : d->reject();
+        if (then)
+            then();
     });
     return seen;
 }

@@ -34,15 +34,18 @@ int fail(const char* step) {
 }
 
 // A 1 by 1 GIF picture.
-const char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
-                    "\x02\x02\x44\x01\x00;";
+const char kGif[] =
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+    "\x02\x02\x44\x01\x00;";
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2 || ::chdir(argv[1]) != 0) return fail("usage: console_site_seed INSTALL_ROOT");
+    if (argc != 2 || ::chdir(argv[1]) != 0)
+        return fail("usage: console_site_seed INSTALL_ROOT");
 
     QTemporaryDir pictures;
     const QString gif = pictures.filePath(QStringLiteral("room.gif"));
@@ -52,17 +55,20 @@ int main(int argc, char** argv) {
     Tresource_manager manager(nullptr);
     manager.show();
     QTest::mouseClick(manager.add_button(), Qt::LeftButton);
-    if (!test::choose_type(*manager.form(), QStringLiteral("Meeting Room"))) return fail("choose the type");
+    if (!test::choose_type(*manager.form(), QStringLiteral("Meeting Room")))
+        return fail("choose the type");
     manager.form()->load_picture_file(gif);
     QTest::mouseClick(manager.form()->save_button(), Qt::LeftButton);
-    if (manager.list()->count() != 1) return fail("add the resource");
+    if (manager.list()->count() != 1)
+        return fail("add the resource");
     const QString name = manager.list()->item(0)->text();
 
     // The booking, through the bookings screen and the booking form.
     Tresource_layout screen(nullptr);
     screen.resize(900, 700);
     screen.show();
-    if (screen.current_resource() != qt::from_qstring(name)) return fail("choose the resource");
+    if (screen.current_resource() != qt::from_qstring(name))
+        return fail("choose the resource");
     const QDateTime now = QDateTime::currentDateTime();
     const QDate today = now.date();
     const int from = (now.time().hour() * 60 + now.time().minute()) / 15 * 15;
@@ -70,11 +76,13 @@ int main(int argc, char** argv) {
     screen.planner()->select_range(qt::date_time_of(today, from / 60, from % 60),
                                    qt::date_time_of(today, to / 60, to % 60));
     QTest::mouseClick(screen.menu()->book_button(), Qt::LeftButton);
-    if (!screen.signout()->isVisible()) return fail("open the booking form");
+    if (!screen.signout()->isVisible())
+        return fail("open the booking form");
     test::type_into(screen.signout()->name_edit(), QStringLiteral("Console Ann"));
     test::type_into(screen.signout()->notes_memo(), QStringLiteral("Quarterly review"));
     QTest::mouseClick(screen.signout()->ok_button(), Qt::LeftButton);
-    if (screen.planner()->items().size() != 1) return fail("book the resource");
+    if (screen.planner()->items().size() != 1)
+        return fail("book the resource");
 
     const auto& item = screen.planner()->items().front();
     const auto iso = [](DateTime t) {

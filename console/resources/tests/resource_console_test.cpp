@@ -10,8 +10,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -19,14 +19,14 @@
 #include "console/resources/resource_add.h"
 #include "console/resources/resource_config.h"
 #include "console/resources/resource_layout.h"
-#include "console/resources/resource_menu.h"
 #include "console/resources/resource_manager.h"
+#include "console/resources/resource_menu.h"
 #include "console/resources/resource_parts.h"
 #include "console/resources/resource_signout.h"
+#include "console/resources/tests/screen_driving.h"
 #include "console/status_bar.h"
 #include "console/tests/accessible_names.h"
 #include "console/tests/modal_answers.h"
-#include "console/resources/tests/screen_driving.h"
 #include "foundation/tesmon_standard_ini.h"
 #include "platform/qt/qt_day_planner.h"
 #include "platform/qt/qt_month_calendar.h"
@@ -46,13 +46,16 @@ namespace {
 
 const char* const kList = "Data/Resources/DataBase/ResourceMaster.dat";
 
-DateTime at(int y, int mo, int d, int h = 0, int mi = 0) { return DateTime::from_fields({y, mo, d, h, mi, 0, 0}); }
+DateTime at(int y, int mo, int d, int h = 0, int mi = 0) {
+    return DateTime::from_fields({y, mo, d, h, mi, 0, 0});
+}
 
 // Every file below the root with its bytes, to show that nothing else changed.
 std::map<std::string, std::string> tree(const std::string& root) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file()) files[e.path().string()] = vv::test::read_file(e.path().string());
+        if (e.is_regular_file())
+            files[e.path().string()] = vv::test::read_file(e.path().string());
     return files;
 }
 
@@ -102,7 +105,8 @@ class ResourceConsoleTest : public QObject {
     void select_in_list(Tresource_manager& m, const QString& name) {
         const auto items = m.list()->findItems(name, Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
-        QTest::mouseClick(m.list()->viewport(), Qt::LeftButton, {}, m.list()->visualItemRect(items[0]).center());
+        QTest::mouseClick(m.list()->viewport(), Qt::LeftButton, {},
+                          m.list()->visualItemRect(items[0]).center());
         QCOMPARE(qt::to_qstring(m.selected_name()), name);
     }
 
@@ -112,7 +116,8 @@ class ResourceConsoleTest : public QObject {
         s->resize(900, 700);
         s->show();
         s->activateWindow();
-        if (!QTest::qWaitForWindowActive(s.get())) return nullptr;
+        if (!QTest::qWaitForWindowActive(s.get()))
+            return nullptr;
         qt::MonthCalendar* cal = s->calendar();
         cal->show_months_from(QDate(2003, 7, 1));
         drag(cal, cal->cell_rect(0, kMonday).center(), cal->cell_rect(0, kMonday.addDays(4)).center());
@@ -158,7 +163,8 @@ private slots:
 
     void settings_write_all_three_keys() {
         vv::test::write_file(root_->ini("resource_config.dat"),
-                         vv::test::settings_bytes({{"ShowPage", "TRUE"}, {"ViewBooking", "FALSE"}, {"MakeBooking", "FALSE"}}));
+                             vv::test::settings_bytes(
+                                 {{"ShowPage", "TRUE"}, {"ViewBooking", "FALSE"}, {"MakeBooking", "FALSE"}}));
         const std::string before = vv::test::read_file(root_->ini("resource_config.dat"));
         Tresource_config screen;
         screen.resize(600, 200);
@@ -172,12 +178,14 @@ private slots:
 
         QTest::mouseClick(screen.make_check(), Qt::LeftButton, {}, QPoint(8, 10));
         QCOMPARE(vv::test::read_file(root_->ini("resource_config.dat")),
-                 vv::test::settings_bytes({{"ShowPage", "TRUE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "TRUE"}}));
+                 vv::test::settings_bytes(
+                     {{"ShowPage", "TRUE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "TRUE"}}));
         QTest::mouseClick(screen.show_check(), Qt::LeftButton, {}, QPoint(8, 10));
         QTest::mouseClick(screen.make_check(), Qt::LeftButton, {}, QPoint(8, 10));
         // Unchecking "make" leaves "view" as it was.
         QCOMPARE(vv::test::read_file(root_->ini("resource_config.dat")),
-                 vv::test::settings_bytes({{"ShowPage", "FALSE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "FALSE"}}));
+                 vv::test::settings_bytes(
+                     {{"ShowPage", "FALSE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "FALSE"}}));
     }
 
     // ---- Resource form ----
@@ -187,13 +195,20 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("system");
         QTest::addColumn<QString>("first_line");
-        QTest::newRow("Meeting Room") << "Meeting Room" << "Meeting Room 1" << 0 << "Location: Building 1, 3rd Floor, Room 312";
-        QTest::newRow("Projector") << "Projector" << "Projector 1" << 1 << "Storage Location: Storage Room 1";
-        QTest::newRow("Computer") << "Computer" << "Computer 1" << 2 << "Type: Notebook";
-        QTest::newRow("Company Car") << "Company Car" << "Vehical 1" << 3 << "Type: Honda Accord";
-        QTest::newRow("Television Set") << "Television Set" << "Television 1" << 4 << "Size: 50 Inches";
-        QTest::newRow("Book") << "Book" << "Book 1" << 5 << "Title: Internet for Dummies";
-        QTest::newRow("User Defined") << "User Defined" << "Resource 1" << -1 << "";
+        QTest::newRow("Meeting Room") << "Meeting Room"
+                                      << "Meeting Room 1" << 0 << "Location: Building 1, 3rd Floor, Room 312";
+        QTest::newRow("Projector") << "Projector"
+                                   << "Projector 1" << 1 << "Storage Location: Storage Room 1";
+        QTest::newRow("Computer") << "Computer"
+                                  << "Computer 1" << 2 << "Type: Notebook";
+        QTest::newRow("Company Car") << "Company Car"
+                                     << "Vehical 1" << 3 << "Type: Honda Accord";
+        QTest::newRow("Television Set") << "Television Set"
+                                        << "Television 1" << 4 << "Size: 50 Inches";
+        QTest::newRow("Book") << "Book"
+                              << "Book 1" << 5 << "Title: Internet for Dummies";
+        QTest::newRow("User Defined") << "User Defined"
+                                      << "Resource 1" << -1 << "";
     }
     void every_type_stores_its_record_and_pictures() {
         QFETCH(QString, type);
@@ -281,9 +296,11 @@ private slots:
     void names_the_form_refuses_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("empty") << "" << "Resource Name Required";
+        QTest::newRow("empty") << ""
+                               << "Resource Name Required";
         QTest::newRow("300 characters") << QString(300, QLatin1Char('n')) << "Resource Name Not Valid";
-        QTest::newRow("tab") << "Room\t1" << "Resource Name Not Valid";
+        QTest::newRow("tab") << "Room\t1"
+                             << "Resource Name Not Valid";
     }
     void names_the_form_refuses() {
         QFETCH(QString, name);
@@ -408,7 +425,8 @@ private slots:
         vv::test::TempDir pictures;
         const std::string source = pictures / "picture.gif";
         vv::test::write_file(source, bytes.toStdString());
-        if (size > 0) fs::resize_file(source, static_cast<std::uintmax_t>(size));
+        if (size > 0)
+            fs::resize_file(source, static_cast<std::uintmax_t>(size));
 
         auto m = manager();
         QTest::mouseClick(m->add_button(), Qt::LeftButton);
@@ -434,7 +452,8 @@ private slots:
         QVERIFY(!m->delete_button()->isEnabled());
         store_.add_booking("Meeting Room 1", "Ann", "", at(2003, 7, 4, 9), at(2003, 7, 4, 10));
         store_.add_booking("Meeting Room 1", "Bob", "", at(2003, 8, 4, 9), at(2003, 8, 4, 10));
-        const std::string july = vv::test::read_file(file("Data/Resources/MonthlyData/rMeeting Room 1_y2003_m7"));
+        const std::string july =
+            vv::test::read_file(file("Data/Resources/MonthlyData/rMeeting Room 1_y2003_m7"));
 
         select_in_list(*m, QStringLiteral("Meeting Room 1"));
         QVERIFY(m->delete_button()->isEnabled());
@@ -516,7 +535,8 @@ private slots:
         // The planner's menu and its shortcuts.
         QStringList menu;
         for (QAction* a : s->planner()->actions())
-            menu << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char(' ') + a->shortcut().toString());
+            menu << (a->isSeparator() ? QStringLiteral("-")
+                                      : a->text() + QLatin1Char(' ') + a->shortcut().toString());
         QCOMPARE(menu, QStringList({"Book Resource Ctrl+B", "Manage Resources Ctrl+M", "-", "Edit Ctrl+E",
                                     "Delete Ctrl+X"}));
         QCOMPARE(s->planner()->contextMenuPolicy(), Qt::ActionsContextMenu);
@@ -565,11 +585,12 @@ private slots:
         QVERIFY(s->planner()->items().empty());
 
         // The site books Wednesday 14:00 - 15:00 while the console shows the week.
-        const auto site = vv::test::run_cgi(
-            *root_, "tandrix.exe", "page=nrb4",
-            "frm_resource_name=1&frm_fromdated=9&frm_fromdatem=6&frm_fromdatey=2003&frm_fromtimeh=15&frm_fromtimem=0"
-            "&frm_todated=9&frm_todatem=6&frm_todatey=2003&frm_totimeh=16&frm_totimem=0"
-            "&frm_resource_signoutunder=Site&frm_resource_notes=web");
+        const auto site =
+            vv::test::run_cgi(*root_, "tandrix.exe", "page=nrb4",
+                              "frm_resource_name=1&frm_fromdated=9&frm_fromdatem=6&frm_fromdatey=2003&frm_"
+                              "fromtimeh=15&frm_fromtimem=0"
+                              "&frm_todated=9&frm_todatem=6&frm_todatey=2003&frm_totimeh=16&frm_totimem=0"
+                              "&frm_resource_signoutunder=Site&frm_resource_notes=web");
         QCOMPARE(site.exit_code, 0);
         QVERIFY(site.out.find("The booking was not made") == std::string::npos);
         QCOMPARE(s->planner()->items().size(), std::size_t(0)); // not seen yet
@@ -643,7 +664,8 @@ private slots:
         type_into(form->name_edit(), QStringLiteral("Ann Lee"));
         QTest::mouseClick(form->ok_button(), Qt::LeftButton);
         QCOMPARE(july(), (std::vector<Stored>{{"Ann Lee", at(2003, 7, 8, 10), at(2003, 7, 8, 11)}}));
-        QCOMPARE(resources::booking_notes(store_.load_bookings(store_.booking_file_path("Room 1", 2003, 7))[0].text),
+        QCOMPARE(resources::booking_notes(
+                     store_.load_bookings(store_.booking_file_path("Room 1", 2003, 7))[0].text),
                  std::string("Board\r\nmeeting"));
 
         // Delete: asked first; Cancel keeps it, the Delete key and OK remove it.
@@ -690,7 +712,8 @@ private slots:
     void unreadable_booking_file_is_reported() {
         store_.save_resource(Resource{"Meeting Room", "Room 1", "", "", ""});
         store_.add_booking("Room 1", "Ann", "", at(2003, 8, 4, 10), at(2003, 8, 4, 11));
-        vv::test::write_file(file("Data/Resources/MonthlyData/rRoom 1_y2003_m7"), std::string("\x6e\0\0\0\x05\0\0\0", 8));
+        vv::test::write_file(file("Data/Resources/MonthlyData/rRoom 1_y2003_m7"),
+                             std::string("\x6e\0\0\0\x05\0\0\0", 8));
         const auto before = tree(root_->path());
         auto error = ui::answer_next_message();
         auto s = bookings_screen();

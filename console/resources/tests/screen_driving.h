@@ -23,7 +23,8 @@ inline void type_into(QWidget* w, const QString& text) {
     w->setFocus();
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0) QTest::keyClick(w, Qt::Key_Return);
+        if (i > 0)
+            QTest::keyClick(w, Qt::Key_Return);
         QTest::keyClicks(w, lines[i]);
     }
 }
@@ -33,7 +34,8 @@ inline void type_into(QWidget* w, const QString& text) {
 inline bool choose_type(Tresource_add& form, const QString& type) {
     QComboBox* combo = form.type_combo();
     const int i = combo->findText(type);
-    if (i < 0) return false;
+    if (i < 0)
+        return false;
     combo->showPopup();
     QAbstractItemView* view = combo->view();
     const QRect r = view->visualRect(view->model()->index(i, 0));
