@@ -2,9 +2,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -160,19 +158,7 @@ Tresource_add::Tresource_add(QWidget* parent) : QWidget(parent) {
     connect(type_, &QComboBox::activated, this, &Tresource_add::type_chosen);
     connect(name_, &QLineEdit::textChanged, this, [this] { save_->setEnabled(!name_->text().isEmpty()); });
     connect(load_, &QPushButton::clicked, this, [this] {
-        // The data paths are relative to the current folder: keep it.
-        const QString folder = QDir::currentPath();
-        QFileDialog dialog(this, QStringLiteral("Open"));
-        dialog.setObjectName(QStringLiteral("openPicture"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters({QStringLiteral("All Graphics Files (*.JPG *.JPEG *.GIF *.jpg *.jpeg *.gif)"),
-                               QStringLiteral("JPEG Files (*.JPG *.JPEG *.jpg *.jpeg)"),
-                               QStringLiteral("GIF Files (*.GIF *.gif)"), QStringLiteral("All Files (*)")});
-        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-        QDir::setCurrent(folder);
-        if (chosen)
-            load_picture_file(dialog.selectedFiles().first());
+        if (const QString file = choose_picture_file(this); !file.isEmpty()) load_picture_file(file);
     });
     connect(reset_, &QPushButton::clicked, this, [this] { set_pictures({}, {}); });
     connect(save_, &QPushButton::clicked, this, &Tresource_add::save);
