@@ -168,8 +168,10 @@ Tresource_layout::Tresource_layout(Tstatus_bar* status_bar, QWidget* parent)
 
 void Tresource_layout::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (opened_)
+    if (opened_) {
+        reload(); // the site may have booked meanwhile
         return;
+    }
     opened_ = true;
     planner_->scroll_to_hour(8);
     refresh_picker();

@@ -66,7 +66,8 @@ public:
     QAction* delete_action() const { return delete_action_; }
 
 protected:
-    // The first showing fills the picker and chooses the first resource.
+    // The first showing fills the picker and chooses the first resource;
+    // later ones read the shown bookings again.
     void showEvent(QShowEvent* event) override;
 
 private:

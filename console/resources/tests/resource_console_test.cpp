@@ -608,6 +608,12 @@ private slots:
         QCOMPARE(july(), (std::vector<Stored>{{"Site", at(2003, 7, 9, 14), at(2003, 7, 9, 15)},
                                               {"Console", at(2003, 7, 9, 9), at(2003, 7, 9, 10)}}));
         QCOMPARE(s->planner()->items().size(), std::size_t(2));
+
+        // Shown again after another page, the screen has the site's latest booking.
+        s->hide();
+        store_.add_booking_if_free("Room 1", "Site 2", "", at(2003, 7, 10, 9), at(2003, 7, 10, 10));
+        s->show();
+        QCOMPARE(s->planner()->items().size(), std::size_t(3));
     }
 
     void move_onto_another_booking_is_put_back() {
