@@ -374,7 +374,13 @@ private slots:
             auto* dialog = qobject_cast<QFileDialog*>(w);
             QVERIFY(dialog);
             dialog->selectNameFilter(QStringLiteral("All Files (*)"));
-            dialog->selectFile(source);
+            // The user goes to the folder and types the file's name.
+            dialog->setDirectory(QFileInfo(source).absolutePath());
+            QTest::qWait(100);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QFileInfo(source).fileName());
+            QCOMPARE(dialog->selectedFiles(), QStringList{source});
             // Where the dialog browsed is no longer the install root.
             QDir::setCurrent(QFileInfo(source).absolutePath());
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
@@ -746,7 +752,11 @@ private slots:
         QCOMPARE(s->current_resource(), std::string("Vehical 1"));
         QCOMPARE(s->menu()->picker()->count(), 2);
 
-        s->manage_action()->trigger();
+        // Ctrl+M in the planner opens the panel again.
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.get()));
+        s->planner()->setFocus();
+        QTest::keyClick(s->planner(), Qt::Key_M, Qt::ControlModifier);
         QVERIFY(m->isVisible());
         QTest::mouseClick(m->done_button(), Qt::LeftButton);
         QCOMPARE(s->current_resource(), std::string("Room 1"));
