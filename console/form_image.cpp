@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImageReader>
@@ -11,6 +10,7 @@
 
 #include "console/console_pictures.h"
 #include "console/message_windows.h"
+#include "console/screen_parts.h"
 #include "platform/ascii.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
@@ -56,15 +56,7 @@ Tform_image::Tform_image(std::string folder, std::string prefix, QWidget* parent
     template_->setObjectName(QStringLiteral("template"));
 
     connect(load_, &QPushButton::clicked, this, [this] {
-        QFileDialog dialog(this, QStringLiteral("Open"));
-        dialog.setObjectName(QStringLiteral("openPicture"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters({QStringLiteral("All Graphics Files (*.JPG *.JPEG *.GIF *.jpg *.jpeg *.gif)"),
-                               QStringLiteral("JPEG Files (*.JPG *.JPEG *.jpg *.jpeg)"),
-                               QStringLiteral("GIF Files (*.GIF *.gif)"), QStringLiteral("All Files (*)")});
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            load_from(dialog.selectedFiles().first());
+        if (const QString file = choose_picture_file(this); !file.isEmpty()) load_from(file);
     });
     connect(reset_, &QPushButton::clicked, this, &Tform_image::reset);
     connect(template_, &QPushButton::clicked, this, &Tform_image::next_template);

@@ -1,5 +1,7 @@
 #include "console/screen_parts.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -52,6 +54,20 @@ QLabel* guide_link(const std::string& picture, const char* hint, QWidget* parent
     l->adjustSize();
     l->hide();
     return l;
+}
+
+QString choose_picture_file(QWidget* parent) {
+    const QString folder = QDir::currentPath();
+    QFileDialog dialog(parent, QStringLiteral("Open"));
+    dialog.setObjectName(QStringLiteral("openPicture"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("All Graphics Files (*.JPG *.JPEG *.GIF *.jpg *.jpeg *.gif)"),
+                           QStringLiteral("JPEG Files (*.JPG *.JPEG *.jpg *.jpeg)"),
+                           QStringLiteral("GIF Files (*.GIF *.gif)"), QStringLiteral("All Files (*)")});
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    QDir::setCurrent(folder);
+    return chosen ? dialog.selectedFiles().first() : QString();
 }
 
 QWidget* in_scroll_box(QWidget* screen) {

@@ -2,6 +2,7 @@
 // Small pieces the settings screens are built from: captions at fixed places
 // and the grey boxes that group them.
 #include <QPixmap>
+#include <QString>
 #include <string>
 
 class QLabel;
@@ -17,6 +18,10 @@ QWidget* group_box(QWidget* parent);
 QLabel* banner_at(const std::string& picture, int x, int y, QWidget* parent);
 // A clickable picture (or, without the picture, a link-styled text) with a hint.
 QLabel* guide_link(const std::string& picture, const char* hint, QWidget* parent);
+// The file dialog of a "Load ..." button for a GIF or JPEG picture: the
+// chosen file's native path, or empty when none was chosen. The current
+// folder (every data path starts there) is the same afterwards.
+QString choose_picture_file(QWidget* parent);
 // A screen inside its scroll box: the box scrolls when the window is smaller
 // than the screen.
 QWidget* in_scroll_box(QWidget* screen);

@@ -131,6 +131,11 @@ std::vector<std::string> ResourceStore::resource_names() const {
     return names;
 }
 
+bool ResourceStore::list_torn() const {
+    const std::int64_t size = platform::file_size(list_path());
+    return size > 0 && size % static_cast<std::int64_t>(kRecordSize) != 0;
+}
+
 std::optional<Resource> ResourceStore::find_resource(const std::string& name) const {
     for (auto& resource : list_resources())
         if (resource.name == name) return std::move(resource);
@@ -234,7 +239,7 @@ BookingOutcome ResourceStore::add_booking_if_free(const std::string& name, const
                                                   const std::string& notes, DateTime start, DateTime end) const {
     // One lock per resource covers all its month files; the month file's own
     // lock (taken by update_time_items) keeps the console's cycles out too.
-    platform::FileLock resource_lock(booking_folder() + "r" + platform::component(name) + "_lock");
+    platform::FileLock resource_lock(resource_lock_path(name));
     const auto f = start.fields();
     const std::string text = booking_text(signed_out_under, notes);
     // The same booking sent again (a reloaded last step) was stored by the
@@ -260,6 +265,84 @@ BookingOutcome ResourceStore::add_booking_if_free(const std::string& name, const
         });
     });
     return outcome;
+}
+
+std::string ResourceStore::resource_lock_path(const std::string& name) const {
+    return booking_folder() + "r" + platform::component(name) + "_lock";
+}
+
+BookingChange ResourceStore::move_booking_if_free(const std::string& name, const ShownBooking& booking,
+                                                  DateTime start, DateTime end) const {
+    platform::FileLock resource_lock(resource_lock_path(name));
+    const auto f = start.fields();
+    const bool same_month = f.year == booking.year && f.month == booking.month;
+    for (const auto& file : booking_files_meeting(name, start, end))
+        if ((file.year != booking.year || file.month != booking.month) &&
+            naming_month(file.year, file.month, [&] { return conflicts_with_any(load_bookings(file.path), start, end); }))
+            return BookingChange::Conflict;
+
+    BookingChange outcome = BookingChange::Done;
+    TimeItem moved;
+    update_bookings(booking_file_path(name, booking.year, booking.month), [&](std::vector<TimeItem>& items) {
+        const std::size_t at = find_booking(items, booking.item, booking.index);
+        if (at == std::string::npos) {
+            outcome = BookingChange::Gone;
+            return false;
+        }
+        moved = items[at];
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+        if (conflicts_with_any(items, start, end)) {
+            outcome = BookingChange::Conflict;
+            return false;
+        }
+        moved.start = start;
+        moved.end = end;
+        if (same_month) items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), moved);
+        return true;
+    });
+    if (outcome == BookingChange::Done && !same_month)
+        update_bookings(booking_file_path(name, f.year, f.month), [&](std::vector<TimeItem>& items) {
+            items.push_back(moved);
+            return true;
+        });
+    return outcome;
+}
+
+BookingChange ResourceStore::change_booking_text(const std::string& name, const ShownBooking& booking,
+                                                 const std::string& text) const {
+    BookingChange outcome = BookingChange::Gone;
+    update_bookings(booking_file_path(name, booking.year, booking.month), [&](std::vector<TimeItem>& items) {
+        const std::size_t at = find_booking(items, booking.item, booking.index);
+        if (at == std::string::npos) return false;
+        items[at].text = text;
+        outcome = BookingChange::Done;
+        return true;
+    });
+    return outcome;
+}
+
+BookingChange ResourceStore::remove_booking(const std::string& name, const ShownBooking& booking) const {
+    BookingChange outcome = BookingChange::Gone;
+    update_bookings(booking_file_path(name, booking.year, booking.month), [&](std::vector<TimeItem>& items) {
+        const std::size_t at = find_booking(items, booking.item, booking.index);
+        if (at == std::string::npos) return false;
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+        outcome = BookingChange::Done;
+        return true;
+    });
+    return outcome;
+}
+
+std::string ResourceStore::console_picture_folder() const { return data_path(base_, "Data\\Resources\\Images\\"); }
+std::string ResourceStore::web_picture_folder() { return "Data\\Server\\SvrRoot\\Images\\Resources\\"; }
+
+int ResourceStore::next_picture_number() const {
+    const std::string folder = console_picture_folder();
+    int n = 0;
+    while (platform::file_exists(folder + "resource" + std::to_string(n) + ".BMP") ||
+           platform::file_exists(folder + "resource" + std::to_string(n) + ".JPG"))
+        ++n;
+    return n;
 }
 
 bool ResourceStore::booked_now(const std::string& name, DateTime now) const {
@@ -298,6 +381,12 @@ std::string booking_text(std::string_view signed_out_under, std::string_view not
 
 std::string booking_name(std::string_view text) { return tagged_value("name", text); }
 std::string booking_notes(std::string_view text) { return tagged_value("notes", text); }
+
+std::size_t find_booking(const std::vector<TimeItem>& items, const TimeItem& shown, std::size_t index) {
+    if (index < items.size() && items[index] == shown) return index;
+    const auto it = std::find(items.begin(), items.end(), shown);
+    return it == items.end() ? std::string::npos : static_cast<std::size_t>(it - items.begin());
+}
 
 bool plausible_date_time(DateTime d) {
     // 1 January 0001 and 31 December 9999 in days from 30 December 1899.

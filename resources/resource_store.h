@@ -71,6 +71,19 @@ inline constexpr int kBookingReachMonths = 12;
 // What happened to a booking offered with add_booking_if_free.
 enum class BookingOutcome { Stored, Conflict };
 
+// What happened to a change of a booking the console shows: done, refused
+// because the new period meets another booking, or not done because the
+// booking is no longer in its file as it was shown.
+enum class BookingChange { Done, Conflict, Gone };
+
+// A booking as the console shows it: the item as it was read, its position
+// in its file, and that file's month.
+struct ShownBooking {
+    TimeItem item;
+    std::size_t index = 0;
+    int year = 0, month = 0;
+};
+
 class ResourceStore {
 public:
     explicit ResourceStore(Base base) : base_(base) {}
@@ -83,6 +96,9 @@ public:
     // All records in file order; a missing file gives an empty list.
     std::vector<Resource> list_resources() const;
     std::vector<std::string> resource_names() const;
+    // Whether the list file ends inside a record (a torn write): those
+    // bytes are left out of the list, and the next change drops them.
+    bool list_torn() const;
     // The first record of that name (names compared byte for byte).
     std::optional<Resource> find_resource(const std::string& name) const;
 
@@ -123,6 +139,26 @@ public:
     BookingOutcome add_booking_if_free(const std::string& name, const std::string& signed_out_under,
                                        const std::string& notes, DateTime start, DateTime end) const;
 
+    // Changes of a booking shown by the console, applied to its file as it
+    // is on disk. Each first finds the shown booking there (find_booking).
+    // The move takes the resource's booking lock, as add_booking_if_free
+    // does, and is refused when the new period conflicts with any other
+    // booking of the resource; a booking moved into another month goes to
+    // that month's file. Raise EInOutError.
+    BookingChange move_booking_if_free(const std::string& name, const ShownBooking& booking, DateTime start,
+                                       DateTime end) const;
+    BookingChange change_booking_text(const std::string& name, const ShownBooking& booking,
+                                      const std::string& text) const;
+    BookingChange remove_booking(const std::string& name, const ShownBooking& booking) const;
+
+    // Resource pictures. The console picture folder (Data\Resources\Images\)
+    // and the web picture folder as the record stores it (from the install
+    // root); the lowest N for which neither resource<N>.BMP nor
+    // resource<N>.JPG exists in the console folder.
+    std::string console_picture_folder() const;
+    static std::string web_picture_folder();
+    int next_picture_number() const;
+
     // Whether a booking with start <= now <= end (compared to the second) lies
     // in a file that can hold one covering now (booking_files_meeting).
     // Raises EInOutError, naming the month, for an unreadable file.
@@ -135,6 +171,8 @@ public:
     std::vector<BookingFile> booking_files_meeting(const std::string& name, DateTime first, DateTime last) const;
 
 private:
+    std::string resource_lock_path(const std::string& name) const;
+
     Base base_;
 };
 
@@ -147,6 +185,10 @@ std::string booking_text(std::string_view signed_out_under, std::string_view not
 // Its two fields.
 std::string booking_name(std::string_view text);
 std::string booking_notes(std::string_view text);
+
+// The position of the booking `shown` in `items`: `index` when the item
+// there still equals it, otherwise the first equal item; npos when none.
+std::size_t find_booking(const std::vector<TimeItem>& items, const TimeItem& shown, std::size_t index);
 
 // A date-time the calendar can show (years 1 to 9999). Booking files are
 // read from disk as they are; an item outside this range takes part in no

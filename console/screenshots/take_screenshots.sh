@@ -10,7 +10,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 cp -r "$here/installset/." "$root/"
 cp -r "$here/installset-defaults/." "$root/"
-mkdir -p "$root/Data/Server/SvrRoot/cgi-bin"
+mkdir -p "$root/Data/Server/SvrRoot/cgi-bin" "$root/Data/Resources/DataBase" "$root/Data/Resources/MonthlyData"
 find "$build" -name homepage.exe -type f -exec cp {} "$root/Data/Server/SvrRoot/cgi-bin/" \; -quit
 # The data folders an install lays out, and the demo content in them, so that
 # the content screens show a filled office.

@@ -305,3 +305,80 @@ TEST_F(StoreTest, BookingTextCannotHoldTheTagMark) {
     EXPECT_THROW(store_.add_booking("R", "a", "", DateTime{-1.0}, at(2003, 1, 1)), std::invalid_argument);
     EXPECT_FALSE(test::exists(monthly("rR_y1899_m12")));
 }
+
+namespace {
+
+// The booking of `name` at `index` of the file of (year, month), as the
+// console would show it.
+ShownBooking shown(const ResourceStore& store, const std::string& name, int year, int month, std::size_t index) {
+    return ShownBooking{store.load_bookings(store.booking_file_path(name, year, month)).at(index), index, year, month};
+}
+
+} // namespace
+
+TEST_F(StoreTest, MovesAreRefusedOntoAnotherBookingOfAnyMonth) {
+    store_.add_booking("Room 1", "Ann", "", at(2003, 7, 4, 10), at(2003, 7, 4, 11));
+    store_.add_booking("Room 1", "Bob", "", at(2003, 7, 4, 11), at(2003, 7, 4, 12));
+    store_.add_booking("Room 1", "Cy", "", at(2003, 7, 31, 20), at(2003, 8, 1, 9));
+    store_.add_booking("Room 1", "Dee", "", at(2003, 8, 2, 9), at(2003, 8, 2, 10));
+    const std::string july = store_.booking_file_path("Room 1", 2003, 7);
+    const std::string july_bytes = test::read_file(monthly("rRoom 1_y2003_m7"));
+
+    const ShownBooking ann = shown(store_, "Room 1", 2003, 7, 0);
+    EXPECT_EQ(store_.move_booking_if_free("Room 1", ann, at(2003, 7, 4, 10, 30), at(2003, 7, 4, 11, 30)),
+              BookingChange::Conflict);
+    // Onto a booking stored in the next month's file.
+    EXPECT_EQ(store_.move_booking_if_free("Room 1", ann, at(2003, 8, 2, 9, 30), at(2003, 8, 2, 11)),
+              BookingChange::Conflict);
+    EXPECT_EQ(test::read_file(monthly("rRoom 1_y2003_m7")), july_bytes);
+
+    // A resize over its own old period, touching its neighbour, is free.
+    EXPECT_EQ(store_.move_booking_if_free("Room 1", ann, at(2003, 7, 4, 9), at(2003, 7, 4, 11)), BookingChange::Done);
+    auto items = store_.load_bookings(july);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(booking_name(items[0].text), "Ann");
+    EXPECT_EQ(items[0].start, at(2003, 7, 4, 9));
+    EXPECT_EQ(items[0].end, at(2003, 7, 4, 11));
+
+    // The booking as it was shown is gone from the file now.
+    EXPECT_EQ(store_.move_booking_if_free("Room 1", ann, at(2003, 7, 5, 9), at(2003, 7, 5, 10)), BookingChange::Gone);
+
+    // Moved into August, it is stored in August's file (where readers look).
+    const ShownBooking bob = shown(store_, "Room 1", 2003, 7, 1);
+    EXPECT_EQ(store_.move_booking_if_free("Room 1", bob, at(2003, 8, 3, 9), at(2003, 8, 3, 10)), BookingChange::Done);
+    EXPECT_EQ(store_.load_bookings(july).size(), 2u);
+    items = store_.load_bookings(store_.booking_file_path("Room 1", 2003, 8));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(booking_name(items[1].text), "Bob");
+    EXPECT_EQ(items[1].start, at(2003, 8, 3, 9));
+}
+
+TEST_F(StoreTest, EditAndDeleteFindTheShownBookingOnDisk) {
+    store_.add_booking("Room 1", "Ann", "", at(2003, 7, 4, 10), at(2003, 7, 4, 11));
+    store_.add_booking("Room 1", "Bob", "", at(2003, 7, 4, 12), at(2003, 7, 4, 13));
+    const ShownBooking bob = shown(store_, "Room 1", 2003, 7, 1);
+    // Meanwhile the first booking is removed elsewhere: Bob is now item 0.
+    EXPECT_EQ(store_.remove_booking("Room 1", shown(store_, "Room 1", 2003, 7, 0)), BookingChange::Done);
+    store_.add_booking("Room 1", "Cy", "", at(2003, 7, 5, 9), at(2003, 7, 5, 10));
+
+    EXPECT_EQ(store_.change_booking_text("Room 1", bob, booking_text("Bobby", "n")), BookingChange::Done);
+    auto items = store_.load_bookings(store_.booking_file_path("Room 1", 2003, 7));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(booking_name(items[0].text), "Bobby");
+    EXPECT_EQ(items[0].start, at(2003, 7, 4, 12));
+    EXPECT_EQ(booking_name(items[1].text), "Cy");
+
+    // The shown Bob no longer matches what is stored: nothing is changed.
+    EXPECT_EQ(store_.remove_booking("Room 1", bob), BookingChange::Gone);
+    EXPECT_EQ(store_.change_booking_text("Room 1", bob, "x"), BookingChange::Gone);
+    EXPECT_EQ(store_.load_bookings(store_.booking_file_path("Room 1", 2003, 7)).size(), 2u);
+}
+
+TEST_F(StoreTest, NextPictureNumberSkipsBothKinds) {
+    fs::create_directories(root_ / "Data/Resources/Images");
+    EXPECT_EQ(store_.next_picture_number(), 0);
+    test::write_file(root_ / "Data/Resources/Images/resource0.BMP", "x");
+    test::write_file(root_ / "Data/Resources/Images/resource1.JPG", "x");
+    test::write_file(root_ / "Data/Resources/Images/resource3.BMP", "x");
+    EXPECT_EQ(store_.next_picture_number(), 2);
+}

@@ -476,13 +476,13 @@ private slots:
         SearchScreen s;
         s.search();
         QTest::mouseClick(s.record(0)->details_button(), Qt::LeftButton);
-        QCOMPARE(console::test::unnamed_controls(s.list), QStringList{});
-        QCOMPARE(console::test::accessible_name(s.record(0)->edit_button()), QStringLiteral("Edit Ann Able"));
-        QCOMPARE(console::test::accessible_name(s.record(0)->delete_button()), QStringLiteral("Delete Ann Able"));
-        QCOMPARE(console::test::accessible_name(s.record(0)->details_button()), QStringLiteral("Details of Ann Able"));
-        QCOMPARE(console::test::accessible_name(s.header()->search_button()), QStringLiteral("Search"));
-        QCOMPARE(console::test::accessible_name(s.header()->clear_button()), QStringLiteral("Clear"));
-        QCOMPARE(console::test::accessible_name(s.header()->box(0)), QStringLiteral("First Name"));
+        QCOMPARE(vv::test::unnamed_controls(s.list), QStringList{});
+        QCOMPARE(vv::test::accessible_name(s.record(0)->edit_button()), QStringLiteral("Edit Ann Able"));
+        QCOMPARE(vv::test::accessible_name(s.record(0)->delete_button()), QStringLiteral("Delete Ann Able"));
+        QCOMPARE(vv::test::accessible_name(s.record(0)->details_button()), QStringLiteral("Details of Ann Able"));
+        QCOMPARE(vv::test::accessible_name(s.header()->search_button()), QStringLiteral("Search"));
+        QCOMPARE(vv::test::accessible_name(s.header()->clear_button()), QStringLiteral("Clear"));
+        QCOMPARE(vv::test::accessible_name(s.header()->box(0)), QStringLiteral("First Name"));
     }
 
     // ---- Settings ----
@@ -500,7 +500,7 @@ private slots:
         box->resize(682, 477);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
-        QCOMPARE(console::test::unnamed_controls(screen), QStringList{});
+        QCOMPARE(vv::test::unnamed_controls(screen), QStringList{});
         QVERIFY(screen->box_of("Company")->isChecked());
         QVERIFY(!screen->box_of("ShowPage")->isChecked()); // a garbage value counts as FALSE
         QComboBox* names = screen->custom_names();
