@@ -6,6 +6,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +18,14 @@ std::string error_text(int code) {
     char buffer[256];
     // GNU strerror_r returns the text (possibly not in buffer).
     return strerror_r(code, buffer, sizeof buffer);
+}
+
+void raise_open_file_limit() {
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+        r.rlim_cur = r.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &r);
+    }
 }
 
 int tcp_socket() {
@@ -88,6 +98,17 @@ long send_file_bytes(int fd, int file_fd, std::int64_t& offset, std::size_t size
 }
 
 void shutdown_socket(int fd) { ::shutdown(fd, SHUT_RDWR); }
+
+void shutdown_sending(int fd) { ::shutdown(fd, SHUT_WR); }
+
+bool wait_readable(int fd, int timeout_ms) {
+    pollfd p{fd, POLLIN, 0};
+    int r;
+    do {
+        r = ::poll(&p, 1, timeout_ms);
+    } while (r < 0 && errno == EINTR);
+    return r > 0;
+}
 
 void close_socket(int fd) {
     if (fd >= 0) ::close(fd);

@@ -11,6 +11,8 @@ namespace vv::platform {
 // The system's text for an error number.
 std::string error_text(int code);
 
+// Lets the process open as many descriptors as the system allows it.
+void raise_open_file_limit();
 int tcp_socket();                                          // a new IPv4 stream socket
 bool bind_socket(int fd, std::uint32_t address, std::uint16_t port);  // address in network order
 bool listen_socket(int fd, int backlog);
@@ -30,6 +32,9 @@ long send_bytes(int fd, const char* data, std::size_t size, bool more = false);
 // advancing `offset`; -1 on error.
 long send_file_bytes(int fd, int file_fd, std::int64_t& offset, std::size_t size);
 void shutdown_socket(int fd);  // both directions
+void shutdown_sending(int fd);
+// Waits up to `timeout_ms` for bytes (or the end) to arrive; false on time-out.
+bool wait_readable(int fd, int timeout_ms);
 void close_socket(int fd);
 
 // Reverse look-up of an address (network order): the name, or empty.

@@ -25,6 +25,9 @@ inline constexpr const char* kServerName = "Varnholt S.R.L.";
 inline constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 inline constexpr std::size_t kMaxHeaderLines = 100;
 inline constexpr std::int64_t kMaxBodyBytes = 16 * 1024 * 1024;
+// How long a connection whose request body was not read is drained after
+// its answer before it closes.
+inline constexpr int kLingerMs = 1000;
 
 // ---- caches and tables ----
 
@@ -117,19 +120,54 @@ private:
     int access_fd_ = -1, error_fd_ = -1, referer_fd_ = -1, agent_fd_ = -1;
 };
 
+// ---- limits of the whole server ----
+
+// The request bodies held in memory for CGI programs, all connections
+// together, stay under a ceiling.
+class BodyAllowance {
+public:
+    explicit BodyAllowance(std::int64_t ceiling) : ceiling_(ceiling) {}
+    bool take(std::int64_t bytes);  // false (nothing taken) when over the ceiling
+    void give_back(std::int64_t bytes) { held_ -= bytes; }
+
+private:
+    std::atomic<std::int64_t> held_{0};
+    std::int64_t ceiling_;
+};
+
+// A request's part of the allowance, given back when the request ends.
+class BodyShare {
+public:
+    BodyShare() = default;
+    ~BodyShare();
+    BodyShare(const BodyShare&) = delete;
+    BodyShare& operator=(const BodyShare&) = delete;
+    bool take(BodyAllowance& from, std::int64_t bytes);
+
+private:
+    BodyAllowance* from_ = nullptr;
+    std::int64_t bytes_ = 0;
+};
+
+// The short answer of a server too busy for one more connection, whole.
+std::string busy_answer();
+
 // ---- the run-time state of one server start ----
 
 struct ServerRuntime {
-    ServerRuntime(ServerHost& h, const ReaperTimings& t, long utc_offset)
-        : host(h), timings(t), connections(t.tick_ms), logs(h, utc_offset) {}
+    ServerRuntime(ServerHost& h, const ReaperTimings& t, const ServerLimits& l, long utc_offset)
+        : host(h), timings(t), limits(l), connections(t.tick_ms), bodies(l.body_memory_bytes),
+          logs(h, utc_offset) {}
     ServerHost& host;
     ReaperTimings timings;
+    ServerLimits limits;
     std::string install_root;  // native, absolute
     std::string web_root;      // native, absolute, no trailing "/"
     std::uint16_t port = 0;
     std::uint32_t address = 0;  // network order; 0 = all interfaces
     std::atomic<bool> stop{false};
     ConnectionList connections;
+    BodyAllowance bodies;
     THostCacheColl host_names;
     TRootCacheColl default_documents;
     TContentTypeColl content_types;
@@ -152,6 +190,8 @@ struct THTTPData {
     bool sending_file = false;
     bool error_page = true;
     bool keep_alive = false;
+    bool body_unread = false;  // the request's body was left in the connection
+    BodyShare body_share;      // what its body holds of the server's allowance
     std::string reason;
     std::string method, uri, version;
     std::string user_name, user_password, auth_type;
@@ -229,7 +269,15 @@ std::string http_date(std::int64_t t);
 std::int64_t parse_http_date(const std::string& text);  // -1 when malformed
 
 Answer build_answer(THTTPServerThread& thread, THTTPData& d);
+// True when a request for `path` (decoded) runs a program, which receives its body.
+bool routes_to_program(ServerRuntime& server, const std::string& path);
+// The generated body of an error page.
+std::string error_page_body(const std::string& status_line, const std::string& reason);
 Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData& d);
+// True when a native path begins with the web root (letter case aside).
+bool under_web_root(const ServerRuntime& server, const std::string& file);
+// The 404 answer for a file that cannot be opened, with its error-log line.
+Answer file_not_found(const std::string& file, THTTPServerThread& thread, int error);
 Answer redirect(const std::string& location, THTTPData& d);
 // The default document of folder `folder` ("\" or "\news\"): native path and whether it is a program.
 std::pair<std::string, bool> default_document(ServerRuntime& server, const std::string& folder);

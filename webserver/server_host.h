@@ -61,6 +61,16 @@ struct ReaperTimings {
     int idle_ticks = 6;
 };
 
+// How much the server takes on at once: `MaxConnections` and
+// `MaxBodyMemoryMB` of server_config.dat. A connection beyond the first, and a
+// request body for a CGI program beyond the second, get a short 503 answer.
+struct ServerLimits {
+    static constexpr int kDefaultConnections = 2000;
+    static constexpr int kDefaultBodyMemoryMB = 256;
+    int connections = kDefaultConnections;
+    std::int64_t body_memory_bytes = std::int64_t{kDefaultBodyMemoryMB} * 1024 * 1024;
+};
+
 // How the server runs. The web root is Data\Server\SvrRoot below the current
 // folder, which the host has made the install root.
 struct ServerOptions {

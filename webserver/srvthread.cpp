@@ -47,6 +47,20 @@ const char* const kPicture = "Data\\ProgData\\Images\\System_error_server_error.
 constexpr int kListenBacklog = 511;
 } // namespace
 
+namespace {
+// Why the listening socket could not be bound, in words the administrator can act on.
+std::string bind_failure_text(int error, std::uint32_t address, std::uint16_t port) {
+    if (error == EACCES && port > 0 && port < 1024)
+        return "Permission denied: ports below 1024 need administrator rights";
+    if (error == EADDRNOTAVAIL)
+        return "The address " + address_text(address) + " is not an address of this computer";
+    return "There was an error binding to the PORT you have selected in your Server Configuration.  This is most "
+           "likely the result of having another program using the same port.  To remedy this problem change the "
+           "port which your intranet server is running on.  If you continue to recieve this error contact "
+           "Customer Support.";
+}
+} // namespace
+
 void ServerThread::fail(const std::string& message, const std::string& status_text) {
     server_->stop = true;
     server_->host.server_start_failed(StartFailure{message, kCaption, kPicture, status_text});
@@ -78,10 +92,7 @@ bool ServerThread::start_sequence() {
     }
     listener_ = fd;
     if (!platform::bind_socket(fd, s.address, s.port)) {
-        fail("There was an error binding to the PORT you have selected in your Server Configuration.  This is most "
-             "likely the result of having another program using the same port.  To remedy this problem change the "
-             "port which your intranet server is running on.  If you continue to recieve this error contact "
-             "Customer Support.",
+        fail(bind_failure_text(errno, s.address, s.port),
              "Unable to bind to Port: " + std::to_string(s.port) + " while attempting to start server.");
         return false;
     }
@@ -126,19 +137,44 @@ void ServerThread::accept_loop() {
             break;
         }
         s.host.transferring_changed(true);
-        auto socket = std::make_unique<TSocket>(c, peer, peer_port);
-        s.connections.count_new_connection();
-        TSocket& sock = *socket;
-        auto* thread = new THTTPServerThread(server_, std::move(socket));
-        thread->set_free_on_terminate(true);
-        s.connections.register_socket(sock);
         try {
-            thread->resume();
+            take_connection(c, peer, peer_port);
         } catch (const std::exception&) {
-            delete thread;  // no thread to be had: the connection closes
+            // Out of memory for this one: it closes, the next may fare better.
         }
         s.host.connection_accepted();
     }
+}
+
+void ServerThread::take_connection(int fd, std::uint32_t peer, std::uint16_t peer_port) {
+    ServerRuntime& s = *server_;
+    std::unique_ptr<TSocket> socket;
+    try {
+        socket = std::make_unique<TSocket>(fd, peer, peer_port);
+    } catch (...) {
+        platform::close_socket(fd);
+        throw;
+    }
+    if (!s.connections.count_new_connection(s.limits.connections)) {
+        refuse(*socket);
+        return;
+    }
+    // Registered first, the socket gives its count back however this ends.
+    s.connections.register_socket(*socket);
+    TSocket& sock = *socket;
+    auto* thread = new THTTPServerThread(server_, std::move(socket));
+    thread->set_free_on_terminate(true);
+    try {
+        thread->resume();
+    } catch (const ThreadStartError&) {
+        refuse(sock);
+        delete thread;
+    }
+}
+
+void ServerThread::refuse(TSocket& socket) {
+    socket.send_text(busy_answer());
+    server_->logs.access(address_text(socket.peer_address()), "", "", "", -1, 503);
 }
 
 void ServerThread::shutdown_sequence() {
@@ -219,13 +255,27 @@ long utc_minus_local() {
     return -local.tm_gmtoff;
 }
 
-std::uint16_t configured_port() {
+// A number from server_config.dat; 0 when missing, not a number or unreadable.
+std::int32_t configured_number(const char* key) {
     try {
-        std::int32_t p = int_from_text(setting_in(settings_path(Base::Console, "server_config.dat"), "Port"));
-        return p >= 0 && p <= 65535 ? static_cast<std::uint16_t>(p) : 0;
+        return int_from_text(setting_in(settings_path(Base::Console, "server_config.dat"), key));
     } catch (const EInOutError&) {
-        return 0;  // an unreadable settings file reads like a missing Port
+        return 0;  // an unreadable settings file reads like a missing key
     }
+}
+
+std::uint16_t configured_port() {
+    std::int32_t p = configured_number("Port");
+    return p >= 0 && p <= 65535 ? static_cast<std::uint16_t>(p) : 0;
+}
+
+// MaxConnections and MaxBodyMemoryMB; a missing or non-positive value keeps the default.
+ServerLimits configured_limits() {
+    ServerLimits limits;
+    if (std::int32_t n = configured_number("MaxConnections"); n > 0) limits.connections = n;
+    if (std::int32_t mb = configured_number("MaxBodyMemoryMB"); mb > 0)
+        limits.body_memory_bytes = std::int64_t{mb} * 1024 * 1024;
+    return limits;
 }
 } // namespace
 
@@ -234,7 +284,9 @@ void ServerControl::start(const ServerOptions& options) {
     wait_stopped();
     // Writes to a pipe whose program has gone must fail, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    auto rt = std::make_shared<ServerRuntime>(impl_->host, options.reaper, utc_minus_local());
+    // As many connections as the limit allows need as many descriptors.
+    platform::raise_open_file_limit();
+    auto rt = std::make_shared<ServerRuntime>(impl_->host, options.reaper, configured_limits(), utc_minus_local());
     char cwd[4096];
     rt->install_root = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
     rt->web_root = rt->install_root + "/Data/Server/SvrRoot";

@@ -37,6 +37,10 @@ private:
     bool start_sequence();
     void fail(const std::string& message, const std::string& status_text);
     void accept_loop();
+    // Starts the connection thread of an accepted socket, or refuses it with
+    // a short 503 when the server has no room or no thread for it.
+    void take_connection(int fd, std::uint32_t peer, std::uint16_t peer_port);
+    void refuse(TSocket& socket);
     void shutdown_sequence();
 
     std::shared_ptr<ServerRuntime> server_;
