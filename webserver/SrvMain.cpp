@@ -393,11 +393,6 @@ bool read_head(THTTPServerThread& t, THTTPData& d) {
         d.status = status;
         return false;
     }
-    if (c.expected_length() > kMaxBodyBytes) {
-        d.status = 413;
-        d.body_unread = true;
-        return false;
-    }
     return true;
 }
 
@@ -460,6 +455,11 @@ Answer read_and_answer(THTTPServerThread& t, THTTPData& d) {
         d.body_unread = !c.body_complete();
         return refused;
     }
+    if (c.expected_length() > kMaxBodyBytes) {
+        d.status = 413;
+        d.body_unread = true;
+        return nullptr;
+    }
     if (routes_to_program(t.server(), d.path)) {
         if (!d.body_share.take(t.server().bodies, c.expected_length())) {
             d.status = 503;
@@ -517,26 +517,35 @@ BodyShare::~BodyShare() {
 }
 
 void THTTPServerThread::execute() {
-    address = address_text(socket_->peer_address());
-    host_name = host_name_of(*server_, socket_->peer_address());
-    for (;;) {
-        THTTPData d;
-        try {
-            Answer answer = read_and_answer(*this, d);
-            d.collector.reset();
-            if (answer) answer->apply(d);
-        } catch (const ThreadStartError& e) {
-            fail_request(*this, d, 503, e.what());
-        } catch (const std::exception& e) {
-            fail_request(*this, d, 500, e.what());
+    try {
+        address = address_text(socket_->peer_address());
+        host_name = host_name_of(*server_, socket_->peer_address());
+        while (serve_one_request()) {
         }
-        bool whole = assemble_and_send(*this, d);
-        // Unread body bytes would make the system reset the connection and
-        // the client could lose the answer: they are read and dropped for a
-        // moment first.
-        if (d.body_unread) socket_->linger(kLingerMs);
-        if (!whole || !d.keep_alive) break;
+    } catch (const std::exception&) {
+        // Not even the failure could be answered the usual way (no memory
+        // for the request's record or its answer): the prepared one goes.
+        socket_->send_text(server_->failed_answer);
     }
+}
+
+bool THTTPServerThread::serve_one_request() {
+    THTTPData d;
+    try {
+        Answer answer = read_and_answer(*this, d);
+        d.collector.reset();
+        if (answer) answer->apply(d);
+    } catch (const ThreadStartError& e) {
+        fail_request(*this, d, 503, e.what());
+    } catch (const std::exception& e) {
+        fail_request(*this, d, 500, e.what());
+    }
+    bool whole = assemble_and_send(*this, d);
+    // Unread body bytes would make the system reset the connection and the
+    // client could lose the answer: they are read and dropped for a moment
+    // first.
+    if (d.body_unread) socket_->linger(kLingerMs);
+    return whole && d.keep_alive;
 }
 
 // ======================================================================
@@ -785,8 +794,7 @@ std::string error_page_body(const std::string& status_line, const std::string& r
            "</H1></BODY></HTML>";
 }
 
-std::string busy_answer() {
-    const int code = 503;
+std::string short_answer(int code) {
     const std::string status_line = std::to_string(code) + " " + status_text(code);
     const std::string body = error_page_body(status_line, status_text(code));
     return "HTTP/1.0 " + status_line + "\r\nServer: " + kServerSoftware + "\r\nContent-Length: " +

@@ -149,8 +149,9 @@ private:
     std::int64_t bytes_ = 0;
 };
 
-// The short answer of a server too busy for one more connection, whole.
-std::string busy_answer();
+// A whole error-page answer of the status alone, for when there is no room
+// for more (503) or no memory to make one (500).
+std::string short_answer(int code);
 
 // ---- the run-time state of one server start ----
 
@@ -174,6 +175,9 @@ struct ServerRuntime {
     StaticFileCache static_files;
     ServerLogs logs;
     std::vector<std::string> base_environment;  // the process's own, taken at start
+    // Made in advance: sending them needs no memory.
+    const std::string busy_answer = short_answer(503);
+    const std::string failed_answer = short_answer(500);
 };
 
 // ---- one request ----
@@ -212,6 +216,8 @@ public:
     THTTPServerThread(std::shared_ptr<ServerRuntime> server, std::unique_ptr<TSocket> socket);
     ServerRuntime& server() { return *server_; }
     TSocket& socket() { return *socket_; }
+    // Takes the socket back from a thread that never ran.
+    std::unique_ptr<TSocket> release_socket() { return std::move(socket_); }
     std::string host_name;
     std::string address;
     char buffer[8192];
@@ -220,6 +226,7 @@ protected:
     void execute() override;
 
 private:
+    bool serve_one_request();  // true when the connection stays open
     std::shared_ptr<ServerRuntime> server_;
     std::unique_ptr<TSocket> socket_;
 };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <chrono>
 #include <ctime>
 #include <unistd.h>
 
@@ -137,6 +138,7 @@ void ServerThread::accept_loop() {
             break;
         }
         s.host.transferring_changed(true);
+        close_refused();
         try {
             take_connection(c, peer, peer_port);
         } catch (const std::exception&) {
@@ -156,29 +158,40 @@ void ServerThread::take_connection(int fd, std::uint32_t peer, std::uint16_t pee
         throw;
     }
     if (!s.connections.count_new_connection(s.limits.connections)) {
-        refuse(*socket);
+        refuse(std::move(socket));
         return;
     }
     // Registered first, the socket gives its count back however this ends.
     s.connections.register_socket(*socket);
-    TSocket& sock = *socket;
     auto* thread = new THTTPServerThread(server_, std::move(socket));
     thread->set_free_on_terminate(true);
     try {
         thread->resume();
     } catch (const ThreadStartError&) {
-        refuse(sock);
+        refuse(thread->release_socket());
         delete thread;
     }
 }
 
-void ServerThread::refuse(TSocket& socket) {
-    socket.send_text(busy_answer());
-    server_->logs.access(address_text(socket.peer_address()), "", "", "", -1, 503);
+// The answer goes at once; the socket is closed a moment later, so that a
+// request still arriving does not make the system reset the connection
+// before the client has read the answer.
+void ServerThread::refuse(std::unique_ptr<TSocket> socket) {
+    socket->send_text(server_->busy_answer);
+    socket->linger(0);
+    server_->logs.access(address_text(socket->peer_address()), "", "", "", -1, 503);
+    if (refused_.size() >= kMaxRefusedOpen) refused_.pop_front();
+    refused_.emplace_back(std::chrono::steady_clock::now(), std::move(socket));
+}
+
+void ServerThread::close_refused() {
+    auto old = std::chrono::steady_clock::now() - std::chrono::milliseconds(kLingerMs);
+    while (!refused_.empty() && refused_.front().first < old) refused_.pop_front();
 }
 
 void ServerThread::shutdown_sequence() {
     ServerRuntime& s = *server_;
+    refused_.clear();
     int fd = listener_.exchange(-1);
     platform::close_socket(fd);  // the port is free again
     listening_port_ = 0;

@@ -184,11 +184,11 @@ void TSocket::linger(int ms) {
     platform::shutdown_sending(fd_);
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     char buffer[8192];
-    for (;;) {
+    do {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !platform::wait_readable(fd_, static_cast<int>(left.count()))) return;
+        if (!platform::wait_readable(fd_, static_cast<int>(std::max<long long>(0, left.count())))) return;
         if (platform::receive_bytes(fd_, buffer, sizeof buffer) <= 0) return;
-    }
+    } while (std::chrono::steady_clock::now() < end);
 }
 
 // ---- ConnectionList ----

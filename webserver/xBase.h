@@ -137,7 +137,8 @@ public:
     std::size_t send_text(std::string_view text) { return text.empty() ? 0 : send(text.data(), text.size()); }
     void shutdown();
     // Ends sending, then reads and drops what the client still sends, for up
-    // to `ms` or until it closes.
+    // to `ms` (0: what has arrived) or until it closes, so that closing does
+    // not reset the connection before the client has read its answer.
     void linger(int ms);
 
     int fd() const { return fd_; }

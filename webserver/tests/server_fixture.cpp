@@ -25,7 +25,8 @@ long long now_ms() {
 }
 } // namespace
 
-ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> args) {
+ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> args,
+                             const std::function<void()>& in_child) {
     std::string host = root.path() + "/quorl_p1_v1";
     fs::copy_file(VV_PROGRAM_VV_HEADLESS_HOST, host, fs::copy_options::overwrite_existing);
     int err[2];
@@ -35,6 +36,7 @@ ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> a
         dup2(err[1], 2);
         close(err[0]);
         close(err[1]);
+        if (in_child) in_child();
         std::vector<char*> argv{host.data(), const_cast<char*>("--headless")};
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -2,6 +2,7 @@
 // The web server as users meet it: the headless host run as a process in a
 // temporary install root, listening on an ephemeral loopback port, and small
 // raw HTTP clients.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +14,12 @@ namespace vv::test {
 class ServerProcess {
 public:
     // Copies the host program into `root` and starts it with `args` (after
-    // "--headless"). Waits until it reports Online or ends.
-    ServerProcess(const InstallRoot& root, std::vector<std::string> args);
+    // "--headless"). Waits until it reports Online or ends. `in_child` runs
+    // in the new process just before the program starts (limits, rights,
+    // environment).
+    ServerProcess(const InstallRoot& root, std::vector<std::string> args,
+                  const std::function<void()>& in_child = {});
+    int pid() const { return pid_; }
     ~ServerProcess();
     bool online() const { return port_ != 0; }
     int port() const { return port_; }
