@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -69,6 +71,11 @@ int accept_connection(int fd, std::uint32_t& peer_address, std::uint16_t& peer_p
     return c;
 }
 
+void set_accept_timeout(int fd, int ms) {
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+}
+
 void wake_listener(int fd) { ::shutdown(fd, SHUT_RDWR); }
 
 long receive_bytes(int fd, char* buffer, std::size_t size) {
@@ -112,6 +119,22 @@ bool wait_readable(int fd, int timeout_ms) {
 
 void close_socket(int fd) {
     if (fd >= 0) ::close(fd);
+}
+
+bool first_interface_address(std::uint32_t& address) {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return false;
+    bool found = false;
+    for (ifaddrs* i = list; i && !found; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+        if (!(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK)) continue;
+        std::uint32_t a = reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr;
+        if ((ntohl(a) >> 24) == 127) continue;
+        address = a;
+        found = true;
+    }
+    ::freeifaddrs(list);
+    return found;
 }
 
 std::string name_of_address(std::uint32_t address) {

@@ -516,7 +516,53 @@ BodyShare::~BodyShare() {
     if (from_) from_->give_back(bytes_);
 }
 
+bool admit_connection(ServerRuntime& server, TSocket& socket) {
+    if (!server.connections.count_new_connection(server.limits.connections)) return false;
+    // Registered at once, the socket gives its count back however it ends.
+    server.connections.register_socket(socket);
+    return true;
+}
+
+// Blocked accepts on one socket are woken one at a time, so a new connection
+// goes straight to one waiting thread, without a hand-over from the accept
+// loop. A connection beyond the ceiling gets its short 503 here.
+std::unique_ptr<TSocket> accept_next_connection(ServerRuntime& server) {
+    struct Waiting {
+        explicit Waiting(std::atomic<int>& n) : n_(n) { ++n_; }
+        ~Waiting() { --n_; }
+        std::atomic<int>& n_;
+    } waiting(server.acceptors);
+    for (;;) {
+        if (server.stop) return nullptr;
+        server.host.transferring_changed(false);
+        std::uint32_t peer = 0;
+        std::uint16_t peer_port = 0;
+        int fd = platform::accept_connection(server.listener, peer, peer_port);
+        if (fd < 0) return nullptr;  // time is up, or the server stops
+        server.host.transferring_changed(true);
+        server.host.connection_accepted();
+        std::unique_ptr<TSocket> socket;
+        try {
+            socket = std::make_unique<TSocket>(fd, peer, peer_port);
+        } catch (...) {
+            platform::close_socket(fd);
+            throw;
+        }
+        if (admit_connection(server, *socket)) return socket;
+        socket->send_text(server.busy_answer);
+        server.logs.access(address_text(peer), "", "", "", -1, 503);
+        socket->linger(kLingerMs);
+    }
+}
+
 void THTTPServerThread::execute() {
+    do {
+        serve_connection();
+        socket_.reset();  // closes it
+    } while ((socket_ = accept_next_connection(*server_)));
+}
+
+void THTTPServerThread::serve_connection() {
     try {
         address = address_text(socket_->peer_address());
         host_name = host_name_of(*server_, socket_->peer_address());

@@ -149,6 +149,10 @@ private:
     std::int64_t bytes_ = 0;
 };
 
+// How long a connection thread that has ended its connection waits for the
+// next one before it ends.
+inline constexpr int kAcceptWaitMs = 5000;
+
 // A whole error-page answer of the status alone, for when there is no room
 // for more (503) or no memory to make one (500).
 std::string short_answer(int code);
@@ -176,6 +180,10 @@ struct ServerRuntime {
     ServerLogs logs;
     std::vector<std::string> base_environment;  // the process's own, taken at start
     // Made in advance: sending them needs no memory.
+    // The listening socket, once listening; open until no connection thread
+    // waits on it any more.
+    int listener = -1;
+    std::atomic<int> acceptors{0};  // connection threads waiting for their next connection
     const std::string busy_answer = short_answer(503);
     const std::string failed_answer = short_answer(500);
 };
@@ -226,6 +234,7 @@ protected:
     void execute() override;
 
 private:
+    void serve_connection();
     bool serve_one_request();  // true when the connection stays open
     std::shared_ptr<ServerRuntime> server_;
     std::unique_ptr<TSocket> socket_;
@@ -268,6 +277,13 @@ bool check_request_line(std::string& line);
 int parse_request_head(THTTPData& d);
 bool percent_decode(std::string& text);
 std::string host_name_of(ServerRuntime& server, std::uint32_t address);
+
+// An accepted connection joins the server: counted against the connection
+// ceiling and registered. False when there is no room for it.
+bool admit_connection(ServerRuntime& server, TSocket& socket);
+// A connection thread whose connection has ended takes the next one from the
+// listening socket itself. Null when none came in time or the server stops.
+std::unique_ptr<TSocket> accept_next_connection(ServerRuntime& server);
 
 // ---- responses ----
 

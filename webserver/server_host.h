@@ -111,6 +111,9 @@ public:
     // The port the server listens on (useful after starting on port 0);
     // 0 while it is not listening.
     std::uint16_t listening_port() const;
+    // The one address the server listens on (network order); 0 when it
+    // listens on all of this computer's addresses or is not listening.
+    std::uint32_t listening_address() const;
 
 private:
     struct Impl;

@@ -113,6 +113,8 @@ void ServerThread::execute() {
     s.host.server_state_changed(ServerState::Starting);
     if (start_sequence() && !s.stop) {
         s.port = platform::local_port(listener_);
+        platform::set_accept_timeout(listener_, kAcceptWaitMs);
+        s.listener = listener_;
         listening_port_ = s.port;
         s.host.server_state_changed(ServerState::Online);
         accept_loop();
@@ -129,6 +131,7 @@ void ServerThread::accept_loop() {
         std::uint32_t peer = 0;
         std::uint16_t peer_port = 0;
         int c = platform::accept_connection(listener_, peer, peer_port);
+        if (c < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;  // the accept time-out
         if (c < 0) {
             // Running out of descriptors or memory is passing: wait a little.
             if (!s.stop && (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)) {
@@ -157,12 +160,10 @@ void ServerThread::take_connection(int fd, std::uint32_t peer, std::uint16_t pee
         platform::close_socket(fd);
         throw;
     }
-    if (!s.connections.count_new_connection(s.limits.connections)) {
+    if (!admit_connection(s, *socket)) {
         refuse(std::move(socket));
         return;
     }
-    // Registered first, the socket gives its count back however this ends.
-    s.connections.register_socket(*socket);
     auto* thread = new THTTPServerThread(server_, std::move(socket));
     thread->set_free_on_terminate(true);
     try {
@@ -193,6 +194,9 @@ void ServerThread::shutdown_sequence() {
     ServerRuntime& s = *server_;
     refused_.clear();
     int fd = listener_.exchange(-1);
+    // Connection threads waiting on the listening socket leave it before it closes.
+    platform::wake_listener(fd);
+    while (s.acceptors > 0) ::usleep(1000);
     platform::close_socket(fd);  // the port is free again
     listening_port_ = 0;
     if (reaper_) {
@@ -251,6 +255,7 @@ struct ServerControl::Impl {
     std::unique_ptr<ServerThread> thread;
     std::atomic<int> listener{-1};
     std::atomic<std::uint16_t> port{0};
+    std::atomic<std::uint32_t> address{0};
 };
 
 ServerControl::ServerControl(ServerHost& host) : impl_(std::make_unique<Impl>(host)) {}
@@ -305,6 +310,7 @@ void ServerControl::start(const ServerOptions& options) {
     rt->web_root = rt->install_root + "/Data/Server/SvrRoot";
     rt->port = options.port_override >= 0 ? static_cast<std::uint16_t>(options.port_override) : configured_port();
     rt->address = options.address;
+    impl_->address = options.address;
     for (char** e = environ; *e; ++e) rt->base_environment.emplace_back(*e);
     impl_->runtime = rt;
     impl_->thread = std::make_unique<ServerThread>(rt, impl_->listener, impl_->port);
@@ -327,5 +333,7 @@ void ServerControl::wait_stopped() {
 }
 
 std::uint16_t ServerControl::listening_port() const { return impl_->port; }
+
+std::uint32_t ServerControl::listening_address() const { return impl_->port ? impl_->address.load() : 0; }
 
 } // namespace vv
