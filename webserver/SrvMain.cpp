@@ -541,13 +541,7 @@ std::unique_ptr<TSocket> accept_next_connection(ServerRuntime& server) {
         if (fd < 0) return nullptr;  // time is up, or the server stops
         server.host.transferring_changed(true);
         server.host.connection_accepted();
-        std::unique_ptr<TSocket> socket;
-        try {
-            socket = std::make_unique<TSocket>(fd, peer, peer_port);
-        } catch (...) {
-            platform::close_socket(fd);
-            throw;
-        }
+        std::unique_ptr<TSocket> socket = TSocket::adopt(fd, peer, peer_port);
         if (admit_connection(server, *socket)) return socket;
         socket->send_text(server.busy_answer);
         server.logs.access(address_text(peer), "", "", "", -1, 503);

@@ -36,9 +36,10 @@ public:
     // A start step failed; server_state_changed(Offline) follows. Server thread.
     virtual void server_start_failed(const StartFailure& failure) = 0;
     // "Transferring": true after each accepted connection, false while the
-    // accept loop waits. Called on the server thread.
+    // accept loop waits. Called on the server thread, and on connection
+    // threads waiting for their next connection.
     virtual void transferring_changed(bool transferring) = 0;
-    // One more accepted connection (the "Files Sent" counter). Server thread.
+    // One more accepted connection (the "Files Sent" counter). Same threads.
     virtual void connection_accepted() = 0;
 
     // One log line of each kind, without a line terminator. Called on the

@@ -111,7 +111,14 @@ bool ServerThread::start_sequence() {
 void ServerThread::execute() {
     ServerRuntime& s = *server_;
     s.host.server_state_changed(ServerState::Starting);
-    if (start_sequence() && !s.stop) {
+    bool started = false;
+    try {
+        started = start_sequence();
+    } catch (const std::exception& e) {
+        // Out of memory, or a file of the start that cannot be read.
+        fail(std::string(kServerSoftware) + " service failed to start: " + e.what(), "Unable to start the server");
+    }
+    if (started && !s.stop) {
         s.port = platform::local_port(listener_);
         platform::set_accept_timeout(listener_, kAcceptWaitMs);
         s.listener = listener_;
@@ -153,13 +160,7 @@ void ServerThread::accept_loop() {
 
 void ServerThread::take_connection(int fd, std::uint32_t peer, std::uint16_t peer_port) {
     ServerRuntime& s = *server_;
-    std::unique_ptr<TSocket> socket;
-    try {
-        socket = std::make_unique<TSocket>(fd, peer, peer_port);
-    } catch (...) {
-        platform::close_socket(fd);
-        throw;
-    }
+    std::unique_ptr<TSocket> socket = TSocket::adopt(fd, peer, peer_port);
     if (!admit_connection(s, *socket)) {
         refuse(std::move(socket));
         return;

@@ -128,6 +128,15 @@ void TThread::wait_for() {
 TSocket::TSocket(int fd, std::uint32_t peer_address, std::uint16_t peer_port)
     : fd_(fd), peer_address_(peer_address), peer_port_(peer_port) {}
 
+std::unique_ptr<TSocket> TSocket::adopt(int fd, std::uint32_t peer_address, std::uint16_t peer_port) {
+    try {
+        return std::make_unique<TSocket>(fd, peer_address, peer_port);
+    } catch (...) {
+        platform::close_socket(fd);
+        throw;
+    }
+}
+
 TSocket::~TSocket() {
     // Leave the list first, so that the reaper never shuts down a closed
     // (and possibly reused) descriptor.

@@ -125,6 +125,8 @@ class ConnectionList;
 class TSocket {
 public:
     TSocket(int fd, std::uint32_t peer_address, std::uint16_t peer_port);
+    // A TSocket for an accepted descriptor, which is closed when none can be made.
+    static std::unique_ptr<TSocket> adopt(int fd, std::uint32_t peer_address, std::uint16_t peer_port);
     // Unregisters from the connection list, closes the socket.
     ~TSocket();
     TSocket(const TSocket&) = delete;
