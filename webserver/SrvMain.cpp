@@ -1,6 +1,7 @@
 #include "webserver/SrvMain.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -516,6 +517,24 @@ BodyShare::~BodyShare() {
     if (from_) from_->give_back(bytes_);
 }
 
+void Acceptors::enter() {
+    std::lock_guard<std::mutex> g(lock_);
+    ++waiting_;
+}
+
+void Acceptors::leave() {
+    std::unique_lock<std::mutex> g(lock_);
+    if (--waiting_ == 0) {
+        g.unlock();
+        none_.notify_all();
+    }
+}
+
+bool Acceptors::wait_none(int ms) {
+    std::unique_lock<std::mutex> g(lock_);
+    return none_.wait_for(g, std::chrono::milliseconds(ms), [this] { return waiting_ == 0; });
+}
+
 bool admit_connection(ServerRuntime& server, TSocket& socket) {
     if (!server.connections.count_new_connection(server.limits.connections)) return false;
     // Registered at once, the socket gives its count back however it ends.
@@ -528,9 +547,9 @@ bool admit_connection(ServerRuntime& server, TSocket& socket) {
 // loop. A connection beyond the ceiling gets its short 503 here.
 std::unique_ptr<TSocket> accept_next_connection(ServerRuntime& server) {
     struct Waiting {
-        explicit Waiting(std::atomic<int>& n) : n_(n) { ++n_; }
-        ~Waiting() { --n_; }
-        std::atomic<int>& n_;
+        explicit Waiting(Acceptors& a) : a_(a) { a_.enter(); }
+        ~Waiting() { a_.leave(); }
+        Acceptors& a_;
     } waiting(server.acceptors);
     for (;;) {
         if (server.stop) return nullptr;

@@ -157,6 +157,22 @@ inline constexpr int kAcceptWaitMs = 5000;
 // for more (503) or no memory to make one (500).
 std::string short_answer(int code);
 
+// The connection threads waiting on the listening socket for their next
+// connection. While one waits, the accept loop leaves the connections to
+// them, so that no connection needs a hand-over to another thread.
+class Acceptors {
+public:
+    void enter();
+    void leave();
+    // Waits up to `ms` until no connection thread waits; true when none does.
+    bool wait_none(int ms);
+
+private:
+    std::mutex lock_;
+    std::condition_variable none_;
+    int waiting_ = 0;
+};
+
 // ---- the run-time state of one server start ----
 
 struct ServerRuntime {
@@ -183,7 +199,7 @@ struct ServerRuntime {
     // The listening socket, once listening; open until no connection thread
     // waits on it any more.
     int listener = -1;
-    std::atomic<int> acceptors{0};  // connection threads waiting for their next connection
+    Acceptors acceptors;
     const std::string busy_answer = short_answer(503);
     const std::string failed_answer = short_answer(500);
 };

@@ -134,6 +134,7 @@ void ServerThread::execute() {
 void ServerThread::accept_loop() {
     ServerRuntime& s = *server_;
     while (!s.stop) {
+        if (!s.acceptors.wait_none(100)) continue;  // they take the connections
         s.host.transferring_changed(false);
         std::uint32_t peer = 0;
         std::uint16_t peer_port = 0;
@@ -197,7 +198,8 @@ void ServerThread::shutdown_sequence() {
     int fd = listener_.exchange(-1);
     // Connection threads waiting on the listening socket leave it before it closes.
     platform::wake_listener(fd);
-    while (s.acceptors > 0) ::usleep(1000);
+    while (!s.acceptors.wait_none(1000)) {
+    }
     platform::close_socket(fd);  // the port is free again
     listening_port_ = 0;
     if (reaper_) {
