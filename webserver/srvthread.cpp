@@ -46,9 +46,7 @@ const char* const kCaption = "Unable to Start Vuriruri Server";
 const char* const kPicture = "Data\\ProgData\\Images\\System_error_server_error.bmp";
 // Room for a burst of connections arriving together; the system caps it.
 constexpr int kListenBacklog = 511;
-} // namespace
 
-namespace {
 // Why the listening socket could not be bound, in words the administrator can act on.
 std::string bind_failure_text(int error, std::uint32_t address, std::uint16_t port) {
     if (error == EACCES && port > 0 && port < 1024)
