@@ -66,6 +66,10 @@ int accept_connection(int fd, std::uint32_t& peer_address, std::uint16_t& peer_p
     if (c < 0) return -1;
     int on = 1;
     ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // The connection would inherit the listening socket's accept time-out
+    // as its receive time-out.
+    timeval none{0, 0};
+    ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &none, sizeof none);
     peer_address = sa.sin_addr.s_addr;
     peer_port = ntohs(sa.sin_port);
     return c;

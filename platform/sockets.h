@@ -17,7 +17,8 @@ int tcp_socket();                                          // a new IPv4 stream 
 bool bind_socket(int fd, std::uint32_t address, std::uint16_t port);  // address in network order
 bool listen_socket(int fd, int backlog);
 std::uint16_t local_port(int fd);                          // 0 when unknown
-// Accepts one connection; -1 when accepting fails (also after wake_listener).
+// Accepts one connection, which waits for its bytes without a time limit;
+// -1 when accepting fails (also after wake_listener).
 int accept_connection(int fd, std::uint32_t& peer_address, std::uint16_t& peer_port);
 // Makes accept_connection on `fd` give up with EAGAIN after `ms` without a connection.
 void set_accept_timeout(int fd, int ms);

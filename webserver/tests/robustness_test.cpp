@@ -48,11 +48,14 @@ std::vector<std::string> children_of(int pid) {
     return kids;
 }
 
-void raise_open_files() {
+// Lets this process (and the server it starts) open as many descriptors as
+// allowed; false when that is not enough for `count` connections.
+bool raise_open_files(rlim_t count) {
     rlimit r{};
     getrlimit(RLIMIT_NOFILE, &r);
     r.rlim_cur = r.rlim_max;
     setrlimit(RLIMIT_NOFILE, &r);
+    return r.rlim_cur == RLIM_INFINITY || r.rlim_cur > count + 100;
 }
 
 long long elapsed_ms(std::chrono::steady_clock::time_point since) {
@@ -132,7 +135,8 @@ TEST(Faults, ACappedAddressSpaceFailsRequestsButNotTheServer) {
 // Opens `ceiling` connections, checks that one more gets a short 503 and
 // that each of the others is then served.
 void check_connection_ceiling(const InstallRoot& root, int ceiling) {
-    raise_open_files();
+    if (!raise_open_files(static_cast<rlim_t>(ceiling) + 1))
+        GTEST_SKIP() << "this machine allows too few open files for " << ceiling << " connections";
     ServerProcess server(root, {"/r", "0", "127.0.0.1"});
     ASSERT_TRUE(server.online()) << server.err();
     long threads_before = proc_status(server.pid(), "Threads");
@@ -204,6 +208,21 @@ TEST(Ceilings, ProgramBodiesBeyondTheAllowanceGet503) {
     EXPECT_EQ(a.body, std::string(part, 'a'));
     // Its share given back, the next one fits.
     EXPECT_EQ(fetch(server.port(), post("/cgi-bin/echo.exe", part) + std::string(part, 'c')).status, 200);
+}
+
+TEST(Connections, QuietForLongerThanAThreadWaitsForItsNextConnectionAndStillServed) {
+    InstallRoot root;
+    ServerProcess server(root, {"/r", "0", "127.0.0.1"});
+    ASSERT_TRUE(server.online()) << server.err();
+    Client silent(server.port());
+    Client kept(server.port());
+    kept.send("GET /index.html HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n");
+    ASSERT_EQ(parse_answer(kept.read_answer()).status, 200);
+    sleep(6);  // longer than a connection thread waits on the listening socket
+    silent.send(get("/index.html"));
+    EXPECT_EQ(parse_answer(silent.read_all()).status, 200);
+    kept.send(get("/index.html"));
+    EXPECT_EQ(parse_answer(kept.read_all()).status, 200);
 }
 
 TEST(Refusals, MethodsWithABodyAre403AtOnce) {
