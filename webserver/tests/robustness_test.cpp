@@ -85,10 +85,20 @@ TEST(Faults, NoThreadMeans503AndTheProgramIsEndedThenTheNextRequestIsServed) {
     EXPECT_EQ(a.header("Connection"), "");
     EXPECT_TRUE(children_of(server.pid()).empty());  // the program was ended and reaped
 
-    // A new connection gets no thread: a short 503, then the close.
-    a = fetch(server.port(), get("/index.html"));
-    EXPECT_EQ(a.status, 503);
-    EXPECT_NE(a.body.find("Service Unavailable"), std::string::npos);
+    // New connections: the thread that served the connection above takes
+    // one; the others get no thread of their own, so a short 503.
+    std::vector<std::unique_ptr<Client>> more;
+    for (int i = 0; i < 4; ++i) more.push_back(std::make_unique<Client>(server.port()));
+    int refused = 0;
+    for (auto& c : more) {
+        Answer m = parse_answer(c->read_all(1000));
+        if (m.status == 0) continue;  // taken by the waiting thread, which waits for its request
+        EXPECT_EQ(m.status, 503);
+        EXPECT_NE(m.body.find("Service Unavailable"), std::string::npos);
+        ++refused;
+    }
+    EXPECT_GE(refused, 3);
+    more.clear();
 
     fs::remove(refuse);
     EXPECT_EQ(fetch(server.port(), get("/index.html")).status, 200);
