@@ -303,6 +303,7 @@ void TForm1::state_reported(ServerState state) {
 void TForm1::set_server_state(ServerState state) {
     state_ = state;
     status1_->set_listening_port(state == ServerState::Online ? link_->listening_port() : 0);
+    status1_->set_listening_address(state == ServerState::Online ? link_->listening_address() : 0);
     status1_->set_state(state);
     status_bar_->set_server_state(state);
     if (state == ServerState::Online || state == ServerState::Stopping || state == ServerState::Offline) {

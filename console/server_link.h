@@ -31,6 +31,7 @@ public:
     // Window thread: stops and waits for the server to release everything.
     void stop_and_wait();
     std::uint16_t listening_port() const { return control_.listening_port(); }
+    std::uint32_t listening_address() const { return control_.listening_address(); }
 
     // ServerHost: called on the server's threads.
     void server_state_changed(ServerState state) override;

@@ -9,11 +9,14 @@
 
 namespace vv {
 
+// The address is one that other computers can reach: the first one of a
+// network interface that is up, not the loopback address that the host's
+// name often resolves to; the name's address only when no interface has one.
 HostAddress local_host_address() {
     HostAddress result;
     if (!platform::host_name(result.name, result.error)) return result;
     std::uint32_t address = 0;
-    if (!platform::first_address_of_name(result.name, address)) {
+    if (!platform::first_interface_address(address) && !platform::first_address_of_name(result.name, address)) {
         result.error = "The name " + result.name + " has no address";
         return result;
     }

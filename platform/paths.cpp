@@ -347,4 +347,12 @@ std::string change_to_program_folder() {
     return folder;
 }
 
+bool real_path(const std::string& native, std::string& resolved) {
+    char* r = ::realpath(native.c_str(), nullptr);
+    if (!r) return false;
+    resolved = r;
+    std::free(r);
+    return true;
+}
+
 } // namespace vv::platform

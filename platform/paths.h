@@ -76,4 +76,8 @@ std::vector<std::string> list_folder(std::string_view system_path);
 // does this at start). Returns that folder as a native path.
 std::string change_to_program_folder();
 
+// A native path with its symbolic links, "." and ".." resolved; false with
+// errno set when some part of it does not exist.
+bool real_path(const std::string& native, std::string& resolved);
+
 } // namespace vv::platform

@@ -1,6 +1,7 @@
 #include "webserver/SrvMain.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -379,29 +380,49 @@ THTTPServerThread::THTTPServerThread(std::shared_ptr<ServerRuntime> server, std:
     : TThread(true), server_(std::move(server)), socket_(std::move(socket)) {}
 
 namespace {
-// Reads one request into `d`; true when it is complete.
-bool read_request(THTTPServerThread& t, THTTPData& d) {
+// Receives until the header block is complete and parses it; false (with the
+// status in `d`) when that fails or the client goes.
+bool read_head(THTTPServerThread& t, THTTPData& d) {
     TCollector& c = *d.collector;
-    for (;;) {
+    while (!c.headers_complete()) {
         long n = t.socket().receive(t.buffer, sizeof t.buffer);
         if (n <= 0) return false;
         if (!c.add(t.buffer, static_cast<std::size_t>(n))) return false;  // header block too large: 400
-        if (c.headers_complete() && !c.headers_parsed) {
-            c.headers_parsed = true;
-            if (int status = parse_request_head(d)) {
-                d.status = status;
-                return false;
-            }
-            if (c.expected_length() > kMaxBodyBytes) {
-                d.status = 413;
-                return false;
-            }
-        }
-        if (c.headers_parsed && c.body_complete()) return true;
     }
+    c.headers_parsed = true;
+    if (int status = parse_request_head(d)) {
+        d.status = status;
+        return false;
+    }
+    return true;
 }
 
-Answer process_request(THTTPServerThread& t, THTTPData& d) {
+// Receives the rest of the body into the collector: a program's input.
+bool read_body(THTTPServerThread& t, TCollector& c) {
+    c.body().reserve(static_cast<std::size_t>(c.expected_length()));
+    while (!c.body_complete()) {
+        long n = t.socket().receive(t.buffer, sizeof t.buffer);
+        if (n <= 0) return false;
+        c.add(t.buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Receives the rest of the body and drops it as it arrives.
+bool discard_body(THTTPServerThread& t, TCollector& c) {
+    std::int64_t left = c.expected_length() - static_cast<std::int64_t>(c.body().size());
+    std::string().swap(c.body());
+    while (left > 0) {
+        long n = t.socket().receive(t.buffer, static_cast<std::size_t>(std::min<std::int64_t>(sizeof t.buffer, left)));
+        if (n <= 0) return false;
+        left -= n;
+    }
+    return true;
+}
+
+// The request line's method and URI: keep-alive, the query, the parameters
+// and the decoded path. An answer when the request is refused by them.
+Answer check_request(THTTPData& d) {
     d.keep_alive = upper_ascii(d.request_general["Connection"]) == "KEEP-ALIVE";
     if (d.method != "GET" && d.method != "POST" && d.method != "HEAD")
         return std::make_unique<THttpResponseErrorCode>(403);
@@ -421,33 +442,169 @@ Answer process_request(THTTPServerThread& t, THTTPData& d) {
     }
     if (!percent_decode(uri)) return std::make_unique<THttpResponseErrorCode>(400);
     d.path = std::move(uri);
+    return nullptr;
+}
+
+// Reads one request and builds its answer. A refused request is answered as
+// soon as its head has arrived, without waiting for its body; a body is kept
+// in memory only for a program, within the server's allowance, and dropped
+// as it arrives otherwise. Null when the request failed (status in `d`).
+Answer read_and_answer(THTTPServerThread& t, THTTPData& d) {
+    if (!read_head(t, d)) return nullptr;
+    TCollector& c = *d.collector;
+    if (Answer refused = check_request(d)) {
+        d.body_unread = !c.body_complete();
+        return refused;
+    }
+    if (c.expected_length() > kMaxBodyBytes) {
+        d.status = 413;
+        d.body_unread = true;
+        return nullptr;
+    }
+    if (routes_to_program(t.server(), d.path)) {
+        if (!d.body_share.take(t.server().bodies, c.expected_length())) {
+            d.status = 503;
+            d.body_unread = !c.body_complete();
+            return nullptr;
+        }
+        if (!read_body(t, c)) return nullptr;
+        std::string& body = c.body();
+        if (static_cast<std::int64_t>(body.size()) > c.expected_length())
+            body.resize(static_cast<std::size_t>(c.expected_length()));
+        d.request_entity.entity_body = std::move(body);
+    } else if (!discard_body(t, c)) {
+        return nullptr;
+    }
+    d.request_entity.content_length = c.expected_length();
+    d.collector.reset();
     if (!d.request["Referer"].empty()) t.server().logs.referer(d.request["Referer"], d.path);
     t.server().logs.agent(d.request["User-Agent"]);
     return build_answer(t, d);
 }
+
+// A request that failed on the way: whatever it had made of its answer goes,
+// and the status tells the client.
+void fail_request(THTTPServerThread& t, THTTPData& d, int status, const char* what) {
+    t.server().logs.error("request " + d.method + " " + d.path + " from " + t.host_name + " failed: " + what);
+    platform::close_fd(d.file);
+    d.file_content.reset();
+    d.sending_file = false;
+    d.answer_entity.reset();
+    d.answer_general.clear();
+    d.answer.clear();
+    d.status = status;
+    d.error_page = true;
+    d.reason.clear();
+}
 } // namespace
 
-void THTTPServerThread::execute() {
-    address = address_text(socket_->peer_address());
-    host_name = host_name_of(*server_, socket_->peer_address());
+bool BodyAllowance::take(std::int64_t bytes) {
+    std::int64_t held = held_.load();
+    do {
+        if (held + bytes > ceiling_) return false;
+    } while (!held_.compare_exchange_weak(held, held + bytes));
+    return true;
+}
+
+bool BodyShare::take(BodyAllowance& from, std::int64_t bytes) {
+    if (!from.take(bytes)) return false;
+    from_ = &from;
+    bytes_ += bytes;
+    return true;
+}
+
+BodyShare::~BodyShare() {
+    if (from_) from_->give_back(bytes_);
+}
+
+void Acceptors::enter() {
+    std::lock_guard<std::mutex> g(lock_);
+    ++waiting_;
+}
+
+void Acceptors::leave() {
+    std::unique_lock<std::mutex> g(lock_);
+    if (--waiting_ == 0) {
+        g.unlock();
+        none_.notify_all();
+    }
+}
+
+bool Acceptors::wait_none(int ms) {
+    std::unique_lock<std::mutex> g(lock_);
+    return none_.wait_for(g, std::chrono::milliseconds(ms), [this] { return waiting_ == 0; });
+}
+
+bool admit_connection(ServerRuntime& server, TSocket& socket) {
+    if (!server.connections.count_new_connection(server.limits.connections)) return false;
+    // Registered at once, the socket gives its count back however it ends.
+    server.connections.register_socket(socket);
+    return true;
+}
+
+// Blocked accepts on one socket are woken one at a time, so a new connection
+// goes straight to one waiting thread, without a hand-over from the accept
+// loop. A connection beyond the ceiling gets its short 503 here.
+std::unique_ptr<TSocket> accept_next_connection(ServerRuntime& server) {
+    struct Waiting {
+        explicit Waiting(Acceptors& a) : a_(a) { a_.enter(); }
+        ~Waiting() { a_.leave(); }
+        Acceptors& a_;
+    } waiting(server.acceptors);
     for (;;) {
-        THTTPData d;
-        Answer answer;
-        if (read_request(*this, d)) {
-            TEntityHeader& e = d.request_entity;
-            std::string& body = d.collector->body();
-            std::int64_t expected = d.collector->expected_length();
-            if (static_cast<std::int64_t>(body.size()) > expected) body.resize(static_cast<std::size_t>(expected));
-            e.entity_body = std::move(body);
-            e.content_length = expected;
-            d.collector.reset();
-            answer = process_request(*this, d);
+        if (server.stop) return nullptr;
+        server.host.transferring_changed(false);
+        std::uint32_t peer = 0;
+        std::uint16_t peer_port = 0;
+        int fd = platform::accept_connection(server.listener, peer, peer_port);
+        if (fd < 0) return nullptr;  // time is up, or the server stops
+        server.host.transferring_changed(true);
+        server.host.connection_accepted();
+        std::unique_ptr<TSocket> socket = TSocket::adopt(fd, peer, peer_port);
+        if (admit_connection(server, *socket)) return socket;
+        socket->send_text(server.busy_answer);
+        server.logs.access(address_text(peer), "", "", "", -1, 503);
+        socket->linger(kLingerMs);
+    }
+}
+
+void THTTPServerThread::execute() {
+    do {
+        serve_connection();
+        socket_.reset();  // closes it
+    } while ((socket_ = accept_next_connection(*server_)));
+}
+
+void THTTPServerThread::serve_connection() {
+    try {
+        address = address_text(socket_->peer_address());
+        host_name = host_name_of(*server_, socket_->peer_address());
+        while (serve_one_request()) {
         }
+    } catch (const std::exception&) {
+        // Not even the failure could be answered the usual way (no memory
+        // for the request's record or its answer): the prepared one goes.
+        socket_->send_text(server_->failed_answer);
+    }
+}
+
+bool THTTPServerThread::serve_one_request() {
+    THTTPData d;
+    try {
+        Answer answer = read_and_answer(*this, d);
         d.collector.reset();
         if (answer) answer->apply(d);
-        bool whole = assemble_and_send(*this, d);
-        if (!whole || !d.keep_alive) break;
+    } catch (const ThreadStartError& e) {
+        fail_request(*this, d, 503, e.what());
+    } catch (const std::exception& e) {
+        fail_request(*this, d, 500, e.what());
     }
+    bool whole = assemble_and_send(*this, d);
+    // Unread body bytes would make the system reset the connection and the
+    // client could lose the answer: they are read and dropped for a moment
+    // first.
+    if (d.body_unread) socket_->linger(kLingerMs);
+    return whole && d.keep_alive;
 }
 
 // ======================================================================
@@ -584,12 +741,23 @@ Answer file_answer(ServerRuntime& server, const std::string& file, const struct 
 }
 } // namespace
 
+bool under_web_root(const ServerRuntime& server, const std::string& file) {
+    std::string root = lower_ascii(server.web_root) + "/";
+    return lower_ascii(file).compare(0, root.size(), root) == 0;
+}
+
+Answer file_not_found(const std::string& file, THTTPServerThread& thread, int error) {
+    thread.server().logs.error("access to " + file + " failed for " + thread.host_name +
+                               ", reason: " + trimmed_error_text(error));
+    return std::make_unique<THttpResponseErrorCode>(404);
+}
+
 // Files are opened without waiting (a named pipe in the web root must not
 // hold the connection); for a regular file the flag changes nothing.
 Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData& d) {
     ServerRuntime& server = thread.server();
-    std::string lf = lower_ascii(file), root = lower_ascii(server.web_root);
-    if (lf.compare(0, root.size() + 1, root + "/") != 0 || lf.compare(0, root.size() + 9, root + "/cgi-bin/") == 0)
+    std::string root = lower_ascii(server.web_root);
+    if (!under_web_root(server, file) || lower_ascii(file).compare(0, root.size() + 9, root + "/cgi-bin/") == 0)
         return std::make_unique<THttpResponseErrorCode>(403);
     struct stat st;
     // A kept copy of an unchanged file needs no opening.
@@ -612,11 +780,7 @@ Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData&
         fd = -1;
         errno = EISDIR;
     }
-    if (fd < 0) {
-        server.logs.error("access to " + file + " failed for " + thread.host_name +
-                          ", reason: " + trimmed_error_text(errno));
-        return std::make_unique<THttpResponseErrorCode>(404);
-    }
+    if (fd < 0) return file_not_found(file, thread, errno);
     // A small file opened as named is read now and kept for the next requests.
     if (exists && st.st_size <= StaticFileCache::kMaxFile) {
         auto content = std::make_shared<std::string>(static_cast<std::size_t>(st.st_size), '\0');
@@ -636,20 +800,37 @@ Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData&
     return file_answer(server, file, st, d, std::make_unique<THttpResponseDataFileHandle>(fd));
 }
 
-Answer build_answer(THTTPServerThread& thread, THTTPData& d) {
-    auto error = [](int code) { return std::make_unique<THttpResponseErrorCode>(code); };
-    const std::string& p = d.path;
-    if (contains(p, "\\")) return error(403);
+namespace {
+// The request's path as a path below the web root with backslashes
+// ("\\news\\a.html"); empty when such a path is refused (403).
+std::string system_path(const std::string& p) {
+    if (contains(p, "\\")) return {};
     std::string s = p;
     for (char& c : s) {
         if (c == '/') c = '\\';
         // Control bytes (a decoded %00 or CR LF) never name a file and must
         // not reach a header line.
-        if (static_cast<unsigned char>(c) < 32 || c == 127) return error(403);
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return {};
     }
-    if (s.empty() || s[0] != '\\') return error(403);
-    if (contains(s, "..") || contains(s, ":") || contains(s, "\\\\")) return error(403);
-    if (s.size() >= 9 && lower_ascii(s.substr(1, 8)) == "cgi-bin\\") return run_cgi(thread, d, s, false);
+    if (s.empty() || s[0] != '\\') return {};
+    if (contains(s, "..") || contains(s, ":") || contains(s, "\\\\")) return {};
+    return s;
+}
+
+bool in_cgi_bin(const std::string& s) { return s.size() >= 9 && lower_ascii(s.substr(1, 8)) == "cgi-bin\\"; }
+} // namespace
+
+bool routes_to_program(ServerRuntime& server, const std::string& path) {
+    std::string s = system_path(path);
+    if (s.empty()) return false;
+    return in_cgi_bin(s) || (s.back() == '\\' && default_document(server, s).second);
+}
+
+Answer build_answer(THTTPServerThread& thread, THTTPData& d) {
+    const std::string& p = d.path;
+    std::string s = system_path(p);
+    if (s.empty()) return std::make_unique<THttpResponseErrorCode>(403);
+    if (in_cgi_bin(s)) return run_cgi(thread, d, s, false);
     if (s.back() == '\\') {
         auto [file, is_cgi] = default_document(thread.server(), s);
         if (is_cgi) return run_cgi(thread, d, file, true);
@@ -666,6 +847,18 @@ Answer build_answer(THTTPServerThread& thread, THTTPData& d) {
 namespace {
 constexpr std::int64_t kWholeFile = 256 * 1024;
 } // namespace
+
+std::string error_page_body(const std::string& status_line, const std::string& reason) {
+    return "<HTML><TITLE>" + html_text(status_line) + "</TITLE><BODY><H1>" + html_text(reason) +
+           "</H1></BODY></HTML>";
+}
+
+std::string short_answer(int code) {
+    const std::string status_line = std::to_string(code) + " " + status_text(code);
+    const std::string body = error_page_body(status_line, status_text(code));
+    return "HTTP/1.0 " + status_line + "\r\nServer: " + kServerSoftware + "\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nContent-Type: text/html\r\n\r\n" + body;
+}
 
 bool assemble_and_send(THTTPServerThread& thread, THTTPData& d) {
     if (!d.answer_entity) d.answer_entity = std::make_unique<TEntityHeader>();
@@ -697,8 +890,7 @@ bool assemble_and_send(THTTPServerThread& thread, THTTPData& d) {
         d.keep_alive = false;
         if (e["Content-Type"].empty()) e["Content-Type"] = "text/html";
         if (e.entity_body.empty()) {
-            e.entity_body = "<HTML><TITLE>" + html_text(status_line) + "</TITLE><BODY><H1>" + html_text(d.reason) +
-                            "</H1></BODY></HTML>";
+            e.entity_body = error_page_body(status_line, d.reason);
             e.content_length = static_cast<std::int64_t>(e.entity_body.size());
         }
     }

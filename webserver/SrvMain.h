@@ -25,6 +25,9 @@ inline constexpr const char* kServerName = "Varnholt S.R.L.";
 inline constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 inline constexpr std::size_t kMaxHeaderLines = 100;
 inline constexpr std::int64_t kMaxBodyBytes = 16 * 1024 * 1024;
+// How long a connection whose request body was not read is drained after
+// its answer before it closes.
+inline constexpr int kLingerMs = 1000;
 
 // ---- caches and tables ----
 
@@ -117,25 +120,88 @@ private:
     int access_fd_ = -1, error_fd_ = -1, referer_fd_ = -1, agent_fd_ = -1;
 };
 
+// ---- limits of the whole server ----
+
+// The request bodies held in memory for CGI programs, all connections
+// together, stay under a ceiling.
+class BodyAllowance {
+public:
+    explicit BodyAllowance(std::int64_t ceiling) : ceiling_(ceiling) {}
+    bool take(std::int64_t bytes);  // false (nothing taken) when over the ceiling
+    void give_back(std::int64_t bytes) { held_ -= bytes; }
+
+private:
+    std::atomic<std::int64_t> held_{0};
+    std::int64_t ceiling_;
+};
+
+// A request's part of the allowance, given back when the request ends.
+class BodyShare {
+public:
+    BodyShare() = default;
+    ~BodyShare();
+    BodyShare(const BodyShare&) = delete;
+    BodyShare& operator=(const BodyShare&) = delete;
+    bool take(BodyAllowance& from, std::int64_t bytes);
+
+private:
+    BodyAllowance* from_ = nullptr;
+    std::int64_t bytes_ = 0;
+};
+
+// How long a connection thread that has ended its connection waits for the
+// next one before it ends.
+inline constexpr int kAcceptWaitMs = 5000;
+
+// A whole error-page answer of the status alone, for when there is no room
+// for more (503) or no memory to make one (500).
+std::string short_answer(int code);
+
+// The connection threads waiting on the listening socket for their next
+// connection. While one waits, the accept loop leaves the connections to
+// them, so that no connection needs a hand-over to another thread.
+class Acceptors {
+public:
+    void enter();
+    void leave();
+    // Waits up to `ms` until no connection thread waits; true when none does.
+    bool wait_none(int ms);
+
+private:
+    std::mutex lock_;
+    std::condition_variable none_;
+    int waiting_ = 0;
+};
+
 // ---- the run-time state of one server start ----
 
 struct ServerRuntime {
-    ServerRuntime(ServerHost& h, const ReaperTimings& t, long utc_offset)
-        : host(h), timings(t), connections(t.tick_ms), logs(h, utc_offset) {}
+    ServerRuntime(ServerHost& h, const ReaperTimings& t, const ServerLimits& l, long utc_offset)
+        : host(h), timings(t), limits(l), connections(t.tick_ms), bodies(l.body_memory_bytes),
+          logs(h, utc_offset) {}
     ServerHost& host;
     ReaperTimings timings;
+    ServerLimits limits;
     std::string install_root;  // native, absolute
     std::string web_root;      // native, absolute, no trailing "/"
     std::uint16_t port = 0;
     std::uint32_t address = 0;  // network order; 0 = all interfaces
     std::atomic<bool> stop{false};
     ConnectionList connections;
+    BodyAllowance bodies;
     THostCacheColl host_names;
     TRootCacheColl default_documents;
     TContentTypeColl content_types;
     StaticFileCache static_files;
     ServerLogs logs;
     std::vector<std::string> base_environment;  // the process's own, taken at start
+    // Made in advance: sending them needs no memory.
+    // The listening socket, once listening; open until no connection thread
+    // waits on it any more.
+    int listener = -1;
+    Acceptors acceptors;
+    const std::string busy_answer = short_answer(503);
+    const std::string failed_answer = short_answer(500);
 };
 
 // ---- one request ----
@@ -152,6 +218,8 @@ struct THTTPData {
     bool sending_file = false;
     bool error_page = true;
     bool keep_alive = false;
+    bool body_unread = false;  // the request's body was left in the connection
+    BodyShare body_share;      // what its body holds of the server's allowance
     std::string reason;
     std::string method, uri, version;
     std::string user_name, user_password, auth_type;
@@ -172,6 +240,8 @@ public:
     THTTPServerThread(std::shared_ptr<ServerRuntime> server, std::unique_ptr<TSocket> socket);
     ServerRuntime& server() { return *server_; }
     TSocket& socket() { return *socket_; }
+    // Takes the socket back from a thread that never ran.
+    std::unique_ptr<TSocket> release_socket() { return std::move(socket_); }
     std::string host_name;
     std::string address;
     char buffer[8192];
@@ -180,6 +250,8 @@ protected:
     void execute() override;
 
 private:
+    void serve_connection();
+    bool serve_one_request();  // true when the connection stays open
     std::shared_ptr<ServerRuntime> server_;
     std::unique_ptr<TSocket> socket_;
 };
@@ -222,6 +294,13 @@ int parse_request_head(THTTPData& d);
 bool percent_decode(std::string& text);
 std::string host_name_of(ServerRuntime& server, std::uint32_t address);
 
+// An accepted connection joins the server: counted against the connection
+// ceiling and registered. False when there is no room for it.
+bool admit_connection(ServerRuntime& server, TSocket& socket);
+// A connection thread whose connection has ended takes the next one from the
+// listening socket itself. Null when none came in time or the server stops.
+std::unique_ptr<TSocket> accept_next_connection(ServerRuntime& server);
+
 // ---- responses ----
 
 const char* status_text(int code);  // empty when the table has no such code
@@ -229,7 +308,15 @@ std::string http_date(std::int64_t t);
 std::int64_t parse_http_date(const std::string& text);  // -1 when malformed
 
 Answer build_answer(THTTPServerThread& thread, THTTPData& d);
+// True when a request for `path` (decoded) runs a program, which receives its body.
+bool routes_to_program(ServerRuntime& server, const std::string& path);
+// The generated body of an error page.
+std::string error_page_body(const std::string& status_line, const std::string& reason);
 Answer serve_file(const std::string& file, THTTPServerThread& thread, THTTPData& d);
+// True when a native path begins with the web root (letter case aside).
+bool under_web_root(const ServerRuntime& server, const std::string& file);
+// The 404 answer for a file that cannot be opened, with its error-log line.
+Answer file_not_found(const std::string& file, THTTPServerThread& thread, int error);
 Answer redirect(const std::string& location, THTTPData& d);
 // The default document of folder `folder` ("\" or "\news\"): native path and whether it is a program.
 std::pair<std::string, bool> default_document(ServerRuntime& server, const std::string& folder);

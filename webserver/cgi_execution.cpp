@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/sockets.h"
 #include "webserver/SrvMain.h"
@@ -41,6 +42,7 @@ public:
 
 protected:
     void execute() override {
+        // Writes without allocating: nothing here can throw.
         std::size_t done = 0;
         while (done < body_.size()) {
             ssize_t n = ::write(fd_, body_.data() + done, body_.size() - done);
@@ -64,10 +66,14 @@ public:
 
 protected:
     void execute() override {
-        read_pipe(fd_, 250, stop, [this](const char* p, std::size_t n) {
-            if (text.size() < 64 * 1024) text.append(p, n);  // enough for an error page
-            return true;
-        });
+        try {
+            read_pipe(fd_, 250, stop, [this](const char* p, std::size_t n) {
+                if (text.size() < 64 * 1024) text.append(p, n);  // enough for an error page
+                return true;
+            });
+        } catch (const std::bad_alloc&) {
+            // What was read so far is the text.
+        }
     }
 
 private:
@@ -83,13 +89,17 @@ public:
 
 protected:
     void execute() override {
-        read_pipe(fd_, 8192, stop, [this](const char* p, std::size_t n) {
-            if (!feed_cgi_output(out_, answer_, p, n)) {
-                failed = true;
-                return false;
-            }
-            return !(out_.headers_parsed && out_.expected_length() > 0 && out_.body_complete());
-        });
+        try {
+            read_pipe(fd_, 8192, stop, [this](const char* p, std::size_t n) {
+                if (!feed_cgi_output(out_, answer_, p, n)) {
+                    failed = true;
+                    return false;
+                }
+                return !(out_.headers_parsed && out_.expected_length() > 0 && out_.body_complete());
+            });
+        } catch (const std::bad_alloc&) {
+            failed = true;  // the output is lost: no result
+        }
     }
 
 private:
@@ -152,6 +162,87 @@ bool is_cgi_variable(const std::string& entry) {
     for (const char* n : names)
         if (name == n) return true;
     return false;
+}
+
+// One run of a program: the child, its pipes and the three pipe threads. The
+// program is always ended and reaped and the threads always joined, also
+// when the run is left by an exception.
+struct ProgramRun {
+    ProgramRun(TSocket& client, ServerRuntime& server) : client_(client), server_(server) {}
+    ~ProgramRun() { finish(); }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // Starts the writer (when there is a body) and the two readers.
+    void start_pipes(const std::string& body) {
+        if (!body.empty()) {
+            writer = std::make_unique<TPipeWriteStdThread>(body, child.input);
+            writer->resume();
+        } else {
+            platform::close_fd(child.input);  // standard input is empty
+        }
+        err_reader = std::make_unique<TPipeReadErrThread>(child.error);
+        err_reader->resume();
+        answer = std::make_unique<TEntityHeader>();
+        out_reader = std::make_unique<TPipeReadStdThread>(child.output, output, *answer);
+        out_reader->resume();
+    }
+
+    // Waits for the program. When the idle reaper has shut the connection
+    // down (or the server stops), nobody waits for the answer any more: it
+    // is ended. Then the pipe threads are joined.
+    void wait() {
+        const int check_ms = std::max(10, std::min(1000, server_.timings.tick_ms));
+        for (;;) {
+            if (platform::wait_process(child.pid, check_ms)) {
+                child.pid = -1;  // reaped: the number may soon be another process's
+                break;
+            }
+            if (client_.idle.load() < 0 || server_.stop) break;
+        }
+        finish();
+    }
+
+    platform::ChildProcess child;
+    std::unique_ptr<TPipeWriteStdThread> writer;
+    std::unique_ptr<TPipeReadErrThread> err_reader;
+    std::unique_ptr<TPipeReadStdThread> out_reader;
+    TCollector output{0, 0};
+    std::unique_ptr<TEntityHeader> answer;
+
+private:
+    void finish() {
+        if (child.pid > 0) {
+            platform::end_process(child.pid, 1000);  // at once when it has ended already
+            child.pid = -1;
+        }
+        if (writer) writer->wait_for();
+        platform::close_fd(child.input);
+        if (err_reader) {
+            err_reader->stop = true;
+            err_reader->wait_for();
+        }
+        platform::close_fd(child.error);
+        if (out_reader) {
+            out_reader->stop = true;
+            out_reader->wait_for();
+        }
+        platform::close_fd(child.output);
+    }
+    TSocket& client_;
+    ServerRuntime& server_;
+};
+
+// A program's local Location: served only when the file it names, with its
+// symbolic links and ".." resolved, lies inside the web root.
+Answer serve_program_location(const std::string& location, THTTPServerThread& thread, THTTPData& d) {
+    ServerRuntime& server = thread.server();
+    std::string real, root;
+    if (!under_web_root(server, location)) return std::make_unique<THttpResponseErrorCode>(403);
+    if (!platform::real_path(location, real)) return file_not_found(location, thread, errno);
+    if (!platform::real_path(server.web_root, root) || real.compare(0, root.size() + 1, root + "/") != 0)
+        return std::make_unique<THttpResponseErrorCode>(403);
+    return serve_file(server.web_root + real.substr(root.size()), thread, d);
 }
 
 } // namespace
@@ -222,45 +313,15 @@ Answer run_cgi(THTTPServerThread& thread, THTTPData& d, const std::string& path,
     std::vector<std::string> args;
     if (!d.index_argument.empty()) args.push_back(d.index_argument);
 
-    platform::ChildProcess child;
-    if (int rc = platform::start_process(program, args, folder, cgi_environment(thread, d, extra), child))
+    ProgramRun run(thread.socket(), server);
+    if (int rc = platform::start_process(program, args, folder, cgi_environment(thread, d, extra), run.child))
         return failed_run(d, platform::error_text(rc));
-
-    const std::string& body = d.request_entity.entity_body;
-    std::unique_ptr<TPipeWriteStdThread> writer;
-    if (!body.empty()) {
-        writer = std::make_unique<TPipeWriteStdThread>(body, child.input);
-        writer->resume();
-    } else {
-        platform::close_fd(child.input);  // standard input is empty
-    }
-    TPipeReadErrThread err_reader(child.error);
-    err_reader.resume();
-    TCollector output(0, 0);
-    auto answer = std::make_unique<TEntityHeader>();
-    TPipeReadStdThread out_reader(child.output, output, *answer);
-    out_reader.resume();
-
-    // Wait for the program. When the idle reaper has shut the connection down
-    // (or the server stops), nobody waits for the answer any more: end it.
-    const int check_ms = std::max(10, std::min(1000, server.timings.tick_ms));
-    while (!platform::wait_process(child.pid, check_ms)) {
-        if (thread.socket().idle.load() < 0 || server.stop) {
-            platform::end_process(child.pid, 1000);
-            break;
-        }
-    }
-
-    if (writer) writer->wait_for();
-    err_reader.stop = true;
-    err_reader.wait_for();
-    failure = err_reader.text;
-    platform::close_fd(child.error);
-    out_reader.stop = true;
-    out_reader.wait_for();
-    platform::close_fd(child.output);
-
-    if (out_reader.failed || !output.headers_parsed || !output.body_complete()) return failed_run(d, failure);
+    run.start_pipes(d.request_entity.entity_body);
+    run.wait();
+    failure = run.err_reader->text;
+    TCollector& output = run.output;
+    if (run.out_reader->failed || !output.headers_parsed || !output.body_complete()) return failed_run(d, failure);
+    std::unique_ptr<TEntityHeader>& answer = run.answer;
     std::int64_t expected = output.expected_length();
     std::string& out_body = output.body();
     if (expected == 0) {
@@ -274,7 +335,7 @@ Answer run_cgi(THTTPServerThread& thread, THTTPData& d, const std::string& path,
     const std::string location = (*answer)["Location"];
     if (location.empty()) return std::make_unique<THttpResponseDataEntity>(std::move(answer));
     if (location.find("://") != std::string::npos) return redirect(location, d);
-    return serve_file(location, thread, d);
+    return serve_program_location(location, thread, d);
 }
 
 } // namespace vv::web

@@ -36,9 +36,10 @@ public:
     // A start step failed; server_state_changed(Offline) follows. Server thread.
     virtual void server_start_failed(const StartFailure& failure) = 0;
     // "Transferring": true after each accepted connection, false while the
-    // accept loop waits. Called on the server thread.
+    // accept loop waits. Called on the server thread, and on connection
+    // threads waiting for their next connection.
     virtual void transferring_changed(bool transferring) = 0;
-    // One more accepted connection (the "Files Sent" counter). Server thread.
+    // One more accepted connection (the "Files Sent" counter). Same threads.
     virtual void connection_accepted() = 0;
 
     // One log line of each kind, without a line terminator. Called on the
@@ -59,6 +60,16 @@ public:
 struct ReaperTimings {
     int tick_ms = 60000;
     int idle_ticks = 6;
+};
+
+// How much the server takes on at once: `MaxConnections` and
+// `MaxBodyMemoryMB` of server_config.dat. A connection beyond the first, and a
+// request body for a CGI program beyond the second, get a short 503 answer.
+struct ServerLimits {
+    static constexpr int kDefaultConnections = 2000;
+    static constexpr int kDefaultBodyMemoryMB = 256;
+    int connections = kDefaultConnections;
+    std::int64_t body_memory_bytes = std::int64_t{kDefaultBodyMemoryMB} * 1024 * 1024;
 };
 
 // How the server runs. The web root is Data\Server\SvrRoot below the current
@@ -101,6 +112,9 @@ public:
     // The port the server listens on (useful after starting on port 0);
     // 0 while it is not listening.
     std::uint16_t listening_port() const;
+    // The one address the server listens on (network order); 0 when it
+    // listens on all of this computer's addresses or is not listening.
+    std::uint32_t listening_address() const;
 
 private:
     struct Impl;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <chrono>
 #include <ctime>
 #include <unistd.h>
 
@@ -45,6 +46,18 @@ const char* const kCaption = "Unable to Start Vuriruri Server";
 const char* const kPicture = "Data\\ProgData\\Images\\System_error_server_error.bmp";
 // Room for a burst of connections arriving together; the system caps it.
 constexpr int kListenBacklog = 511;
+
+// Why the listening socket could not be bound, in words the administrator can act on.
+std::string bind_failure_text(int error, std::uint32_t address, std::uint16_t port) {
+    if (error == EACCES && port > 0 && port < 1024)
+        return "Permission denied: ports below 1024 need administrator rights";
+    if (error == EADDRNOTAVAIL)
+        return "The address " + address_text(address) + " is not an address of this computer";
+    return "There was an error binding to the PORT you have selected in your Server Configuration.  This is most "
+           "likely the result of having another program using the same port.  To remedy this problem change the "
+           "port which your intranet server is running on.  If you continue to recieve this error contact "
+           "Customer Support.";
+}
 } // namespace
 
 void ServerThread::fail(const std::string& message, const std::string& status_text) {
@@ -78,10 +91,7 @@ bool ServerThread::start_sequence() {
     }
     listener_ = fd;
     if (!platform::bind_socket(fd, s.address, s.port)) {
-        fail("There was an error binding to the PORT you have selected in your Server Configuration.  This is most "
-             "likely the result of having another program using the same port.  To remedy this problem change the "
-             "port which your intranet server is running on.  If you continue to recieve this error contact "
-             "Customer Support.",
+        fail(bind_failure_text(errno, s.address, s.port),
              "Unable to bind to Port: " + std::to_string(s.port) + " while attempting to start server.");
         return false;
     }
@@ -99,8 +109,17 @@ bool ServerThread::start_sequence() {
 void ServerThread::execute() {
     ServerRuntime& s = *server_;
     s.host.server_state_changed(ServerState::Starting);
-    if (start_sequence() && !s.stop) {
+    bool started = false;
+    try {
+        started = start_sequence();
+    } catch (const std::exception& e) {
+        // Out of memory, or a file of the start that cannot be read.
+        fail(std::string(kServerSoftware) + " service failed to start: " + e.what(), "Unable to start the server");
+    }
+    if (started && !s.stop) {
         s.port = platform::local_port(listener_);
+        platform::set_accept_timeout(listener_, kAcceptWaitMs);
+        s.listener = listener_;
         listening_port_ = s.port;
         s.host.server_state_changed(ServerState::Online);
         accept_loop();
@@ -113,10 +132,12 @@ void ServerThread::execute() {
 void ServerThread::accept_loop() {
     ServerRuntime& s = *server_;
     while (!s.stop) {
+        if (!s.acceptors.wait_none(100)) continue;  // they take the connections
         s.host.transferring_changed(false);
         std::uint32_t peer = 0;
         std::uint16_t peer_port = 0;
         int c = platform::accept_connection(listener_, peer, peer_port);
+        if (c < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;  // the accept time-out
         if (c < 0) {
             // Running out of descriptors or memory is passing: wait a little.
             if (!s.stop && (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)) {
@@ -126,24 +147,57 @@ void ServerThread::accept_loop() {
             break;
         }
         s.host.transferring_changed(true);
-        auto socket = std::make_unique<TSocket>(c, peer, peer_port);
-        s.connections.count_new_connection();
-        TSocket& sock = *socket;
-        auto* thread = new THTTPServerThread(server_, std::move(socket));
-        thread->set_free_on_terminate(true);
-        s.connections.register_socket(sock);
+        close_refused();
         try {
-            thread->resume();
+            take_connection(c, peer, peer_port);
         } catch (const std::exception&) {
-            delete thread;  // no thread to be had: the connection closes
+            // Out of memory for this one: it closes, the next may fare better.
         }
         s.host.connection_accepted();
     }
 }
 
+void ServerThread::take_connection(int fd, std::uint32_t peer, std::uint16_t peer_port) {
+    ServerRuntime& s = *server_;
+    std::unique_ptr<TSocket> socket = TSocket::adopt(fd, peer, peer_port);
+    if (!admit_connection(s, *socket)) {
+        refuse(std::move(socket));
+        return;
+    }
+    auto* thread = new THTTPServerThread(server_, std::move(socket));
+    thread->set_free_on_terminate(true);
+    try {
+        thread->resume();
+    } catch (const ThreadStartError&) {
+        refuse(thread->release_socket());
+        delete thread;
+    }
+}
+
+// The answer goes at once; the socket is closed a moment later, so that a
+// request still arriving does not make the system reset the connection
+// before the client has read the answer.
+void ServerThread::refuse(std::unique_ptr<TSocket> socket) {
+    socket->send_text(server_->busy_answer);
+    socket->linger(0);
+    server_->logs.access(address_text(socket->peer_address()), "", "", "", -1, 503);
+    if (refused_.size() >= kMaxRefusedOpen) refused_.pop_front();
+    refused_.emplace_back(std::chrono::steady_clock::now(), std::move(socket));
+}
+
+void ServerThread::close_refused() {
+    auto old = std::chrono::steady_clock::now() - std::chrono::milliseconds(kLingerMs);
+    while (!refused_.empty() && refused_.front().first < old) refused_.pop_front();
+}
+
 void ServerThread::shutdown_sequence() {
     ServerRuntime& s = *server_;
+    refused_.clear();
     int fd = listener_.exchange(-1);
+    // Connection threads waiting on the listening socket leave it before it closes.
+    platform::wake_listener(fd);
+    while (!s.acceptors.wait_none(1000)) {
+    }
     platform::close_socket(fd);  // the port is free again
     listening_port_ = 0;
     if (reaper_) {
@@ -202,6 +256,7 @@ struct ServerControl::Impl {
     std::unique_ptr<ServerThread> thread;
     std::atomic<int> listener{-1};
     std::atomic<std::uint16_t> port{0};
+    std::atomic<std::uint32_t> address{0};
 };
 
 ServerControl::ServerControl(ServerHost& host) : impl_(std::make_unique<Impl>(host)) {}
@@ -219,13 +274,27 @@ long utc_minus_local() {
     return -local.tm_gmtoff;
 }
 
-std::uint16_t configured_port() {
+// A number from server_config.dat; 0 when missing, not a number or unreadable.
+std::int32_t configured_number(const char* key) {
     try {
-        std::int32_t p = int_from_text(setting_in(settings_path(Base::Console, "server_config.dat"), "Port"));
-        return p >= 0 && p <= 65535 ? static_cast<std::uint16_t>(p) : 0;
+        return int_from_text(setting_in(settings_path(Base::Console, "server_config.dat"), key));
     } catch (const EInOutError&) {
-        return 0;  // an unreadable settings file reads like a missing Port
+        return 0;  // an unreadable settings file reads like a missing key
     }
+}
+
+std::uint16_t configured_port() {
+    std::int32_t p = configured_number("Port");
+    return p >= 0 && p <= 65535 ? static_cast<std::uint16_t>(p) : 0;
+}
+
+// MaxConnections and MaxBodyMemoryMB; a missing or non-positive value keeps the default.
+ServerLimits configured_limits() {
+    ServerLimits limits;
+    if (std::int32_t n = configured_number("MaxConnections"); n > 0) limits.connections = n;
+    if (std::int32_t mb = configured_number("MaxBodyMemoryMB"); mb > 0)
+        limits.body_memory_bytes = std::int64_t{mb} * 1024 * 1024;
+    return limits;
 }
 } // namespace
 
@@ -234,12 +303,15 @@ void ServerControl::start(const ServerOptions& options) {
     wait_stopped();
     // Writes to a pipe whose program has gone must fail, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    auto rt = std::make_shared<ServerRuntime>(impl_->host, options.reaper, utc_minus_local());
+    // As many connections as the limit allows need as many descriptors.
+    platform::raise_open_file_limit();
+    auto rt = std::make_shared<ServerRuntime>(impl_->host, options.reaper, configured_limits(), utc_minus_local());
     char cwd[4096];
     rt->install_root = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
     rt->web_root = rt->install_root + "/Data/Server/SvrRoot";
     rt->port = options.port_override >= 0 ? static_cast<std::uint16_t>(options.port_override) : configured_port();
     rt->address = options.address;
+    impl_->address = options.address;
     for (char** e = environ; *e; ++e) rt->base_environment.emplace_back(*e);
     impl_->runtime = rt;
     impl_->thread = std::make_unique<ServerThread>(rt, impl_->listener, impl_->port);
@@ -262,5 +334,7 @@ void ServerControl::wait_stopped() {
 }
 
 std::uint16_t ServerControl::listening_port() const { return impl_->port; }
+
+std::uint32_t ServerControl::listening_address() const { return impl_->port ? impl_->address.load() : 0; }
 
 } // namespace vv

@@ -2,6 +2,8 @@
 // The server thread (start sequence, accept loop, shutdown sequence) and the
 // idle reaper.
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <memory>
 
 #include "webserver/SrvMain.h"
@@ -37,12 +39,21 @@ private:
     bool start_sequence();
     void fail(const std::string& message, const std::string& status_text);
     void accept_loop();
+    // Starts the connection thread of an accepted socket, or refuses it with
+    // a short 503 when the server has no room or no thread for it.
+    void take_connection(int fd, std::uint32_t peer, std::uint16_t peer_port);
+    void refuse(std::unique_ptr<TSocket> socket);
+    void close_refused();  // those refused a while ago
+
+    static constexpr std::size_t kMaxRefusedOpen = 1000;
     void shutdown_sequence();
 
     std::shared_ptr<ServerRuntime> server_;
     std::atomic<int>& listener_;
     std::atomic<std::uint16_t>& listening_port_;
     std::unique_ptr<TResetterThread> reaper_;
+    // Refused connections waiting to be closed, with the time of refusal.
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::unique_ptr<TSocket>>> refused_;
 };
 
 } // namespace vv::web

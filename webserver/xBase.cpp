@@ -79,10 +79,17 @@ bool hand_to_parked(TThread* t) {
 }
 } // namespace
 
+bool (*thread_start_refused)() = nullptr;
+
 void* TThread::entry(void* self) {
     auto* t = static_cast<TThread*>(self);
     for (;;) {
-        t->execute();
+        // The bodies catch what they can answer; whatever still escapes ends
+        // this body only.
+        try {
+            t->execute();
+        } catch (...) {
+        }
         if (!t->free_on_terminate_) return nullptr;
         delete t;
         if (!(t = wait_for_next())) return nullptr;
@@ -91,6 +98,7 @@ void* TThread::entry(void* self) {
 
 void TThread::resume() {
     if (started_) return;
+    if (thread_start_refused && thread_start_refused()) throw ThreadStartError();
     started_ = true;
     if (free_on_terminate_ && hand_to_parked(this)) return;
     pthread_attr_t attr;
@@ -103,7 +111,7 @@ void TThread::resume() {
     pthread_attr_destroy(&attr);
     if (rc != 0) {
         started_ = false;
-        throw std::runtime_error("cannot create a thread");
+        throw ThreadStartError();
     }
     if (!detach) handle_ = handle;
 }
@@ -119,6 +127,15 @@ void TThread::wait_for() {
 
 TSocket::TSocket(int fd, std::uint32_t peer_address, std::uint16_t peer_port)
     : fd_(fd), peer_address_(peer_address), peer_port_(peer_port) {}
+
+std::unique_ptr<TSocket> TSocket::adopt(int fd, std::uint32_t peer_address, std::uint16_t peer_port) {
+    try {
+        return std::make_unique<TSocket>(fd, peer_address, peer_port);
+    } catch (...) {
+        platform::close_socket(fd);
+        throw;
+    }
+}
 
 TSocket::~TSocket() {
     // Leave the list first, so that the reaper never shuts down a closed
@@ -172,12 +189,24 @@ std::int64_t TSocket::send_file(int file, std::int64_t size) {
 
 void TSocket::shutdown() { platform::shutdown_socket(fd_); }
 
+void TSocket::linger(int ms) {
+    platform::shutdown_sending(fd_);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    char buffer[8192];
+    do {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (!platform::wait_readable(fd_, static_cast<int>(std::max<long long>(0, left.count())))) return;
+        if (platform::receive_bytes(fd_, buffer, sizeof buffer) <= 0) return;
+    } while (std::chrono::steady_clock::now() < end);
+}
+
 // ---- ConnectionList ----
 
-void ConnectionList::count_new_connection() {
+bool ConnectionList::count_new_connection(int ceiling) {
     bool wake = false;
     {
         std::lock_guard<std::mutex> g(lock_);
+        if (live_ >= ceiling) return false;
         if (live_ == 0) {
             reaper_wait_infinite_ = false;
             reaper_woken_ = wake = true;
@@ -186,6 +215,7 @@ void ConnectionList::count_new_connection() {
     }
     // Woken after the lock is free, the reaper does not block on it at once.
     if (wake) reaper_wake_.notify_one();
+    return true;
 }
 
 void ConnectionList::register_socket(TSocket& socket) {
@@ -311,6 +341,10 @@ std::size_t HeaderRecord::index_of(std::string_view wire_name) const {
 std::string& HeaderRecord::operator[](std::string_view wire_name) { return values_[index_of(wire_name)]; }
 const std::string& HeaderRecord::operator[](std::string_view wire_name) const {
     return values_[index_of(wire_name)];
+}
+
+void HeaderRecord::clear() {
+    for (std::string& v : values_) v.clear();
 }
 
 void HeaderRecord::append_fields(std::string& out, std::size_t count) const {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,9 +82,20 @@ private:
     std::deque<std::string> lines_;
 };
 
+// No thread could be had for a TThread (the system refused one).
+class ThreadStartError : public std::runtime_error {
+public:
+    ThreadStartError() : std::runtime_error("no thread could be started") {}
+};
+
+// Test builds only: when set, every thread start asks it first and fails
+// with ThreadStartError when it answers true.
+extern bool (*thread_start_refused)();
+
 // The server's own thread: created running or suspended; when it frees itself
 // on finishing, nobody may touch the object after resume(); otherwise the
-// owner calls wait_for() before destroying it.
+// owner calls wait_for() before destroying it. A body that throws ends its
+// thread only, never the process.
 class TThread {
 public:
     explicit TThread(bool create_suspended);
@@ -91,7 +103,7 @@ public:
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
     void set_free_on_terminate(bool on) { free_on_terminate_ = on; }
-    void resume();  // starts a suspended thread
+    void resume();  // starts a suspended thread; ThreadStartError when none can be had
     void terminate() { terminated_ = true; }
     bool terminated() const { return terminated_; }
     void wait_for();  // waits until the body has ended (not for a self-freeing thread)
@@ -113,6 +125,8 @@ class ConnectionList;
 class TSocket {
 public:
     TSocket(int fd, std::uint32_t peer_address, std::uint16_t peer_port);
+    // A TSocket for an accepted descriptor, which is closed when none can be made.
+    static std::unique_ptr<TSocket> adopt(int fd, std::uint32_t peer_address, std::uint16_t peer_port);
     // Unregisters from the connection list, closes the socket.
     ~TSocket();
     TSocket(const TSocket&) = delete;
@@ -124,6 +138,10 @@ public:
     std::int64_t send_file(int file, std::int64_t size);
     std::size_t send_text(std::string_view text) { return text.empty() ? 0 : send(text.data(), text.size()); }
     void shutdown();
+    // Ends sending, then reads and drops what the client still sends, for up
+    // to `ms` (0: what has arrived) or until it closes, so that closing does
+    // not reset the connection before the client has read its answer.
+    void linger(int ms);
 
     int fd() const { return fd_; }
     std::uint32_t peer_address() const { return peer_address_; }
@@ -184,6 +202,7 @@ public:
     bool set_by_name(std::string_view upper_name, std::string value);
     std::string& operator[](std::string_view wire_name);
     const std::string& operator[](std::string_view wire_name) const;
+    void clear();  // every field empty
     // Appends "Name: value\r\n" for each non-empty field among the first
     // `count` fields (all when count is larger).
     void append_fields(std::string& out, std::size_t count = SIZE_MAX) const;
@@ -215,8 +234,9 @@ struct TEntityHeader : HeaderRecord {
 class ConnectionList {
 public:
     explicit ConnectionList(int tick_ms) : tick_ms_(tick_ms) {}
-    // An accepted connection: the first one starts the reaper's ticks.
-    void count_new_connection();
+    // An accepted connection: the first one starts the reaper's ticks. False
+    // (nothing counted) when `ceiling` connections are live already.
+    bool count_new_connection(int ceiling);
     void register_socket(TSocket& socket);
     // Called as a TSocket goes: removes it, one fewer live connection.
     void release(TSocket& socket);

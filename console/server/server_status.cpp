@@ -9,6 +9,7 @@
 #include "console/settings_writes.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/qt/qt_text.h"
+#include "webserver/xBase.h"
 
 namespace vv::console {
 namespace {
@@ -62,8 +63,18 @@ void Tserver_status::set_listening_port(std::uint16_t port) {
     update();
 }
 
+void Tserver_status::set_listening_address(std::uint32_t address) {
+    listening_address_ = address;
+    update();
+}
+
+QString Tserver_status::address_text() const {
+    if (state_ == ServerState::Online && listening_address_ != 0) return qs(web::address_text(listening_address_));
+    return address_;
+}
+
 QString Tserver_status::connect_address() const {
-    return QStringLiteral("http://") + address_ + QLatin1Char(':') + port_text() + QStringLiteral("/index.html");
+    return QStringLiteral("http://") + address_text() + QLatin1Char(':') + port_text() + QStringLiteral("/index.html");
 }
 
 void Tserver_status::set_state(ServerState state) {
@@ -115,7 +126,7 @@ QStringList Tserver_status::lines() const {
     auto n = [](std::int64_t v) { return qs(with_thousands(v)); };
     if (state_ == ServerState::Online) {
         add("Server Running on Computer : ", host_name_);
-        add("Server Running on IP : ", address_);
+        add("Server Running on IP : ", address_text());
         add("Server Port : ", port_text());
         add("Connect Through Address : ", connect_address());
         add("Transferring : ", transferring_ ? QStringLiteral("Yes") : QStringLiteral("No"));

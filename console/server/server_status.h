@@ -26,6 +26,9 @@ public:
     // The port the running server really listens on (0: not known), shown
     // instead of the configured one when a command line chose another.
     void set_listening_port(std::uint16_t port);
+    // The one address the running server listens on (network order; 0: all
+    // of this computer's), shown instead of the computer's own address.
+    void set_listening_address(std::uint32_t address);
     void add_connection();
     void refresh_figures();
     void save_counter();
@@ -47,10 +50,12 @@ protected:
 
 private:
     QString port_text() const;
+    QString address_text() const;
 
     ServerState state_ = ServerState::Offline;
     bool transferring_ = false;
     std::uint16_t listening_port_ = 0;
+    std::uint32_t listening_address_ = 0;
     std::int64_t counter_ = 0;
     ContentFigures figures_;
     QString host_name_, address_;

@@ -353,8 +353,9 @@ private slots:
         QVERIFY(port != 0);
         // The command line chose the port: the screen shows the one really used.
         QVERIFY(status->lines().contains(QStringLiteral("Server Port : %1").arg(port)));
-        QCOMPARE(status->connect_address(),
-                 QStringLiteral("http://%1:%2/index.html").arg(QString::fromStdString(local_address())).arg(port));
+        // It listens on the loopback address only: that is the address shown.
+        QVERIFY(status->lines().contains(QStringLiteral("Server Running on IP : 127.0.0.1")));
+        QCOMPARE(status->connect_address(), QStringLiteral("http://127.0.0.1:%1/index.html").arg(port));
         const std::int64_t before = status->counter();
         QVERIFY(http_get(port, "/index.html").startsWith("HTTP/1.0 200"));
         QTRY_COMPARE(status->counter(), before + 1);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/io_error.h"
+#include "platform/sockets.h"
 #include "testsupport/testsupport.h"
 
 using namespace vv;
@@ -190,5 +191,10 @@ TEST(LocalHost, NameAndAddress) {
     for (char c : host.address) parts += c == '.';
     EXPECT_EQ(parts, 3) << host.address;
     EXPECT_EQ(local_address(), host.address);
+    // An address other computers can reach, when an interface that is up has one.
+    std::uint32_t reachable = 0;
+    if (vv::platform::first_interface_address(reachable)) {
+        EXPECT_NE(host.address.rfind("127.", 0), 0u) << host.address;
+    }
     EXPECT_EQ(local_host_name(), host.name);
 }

@@ -49,6 +49,18 @@ int main(int argc, char** argv) {
         std::cout << " Content-Type: text/html\r\n\r\nspaced";
     } else if (mode == "nohead") {
         std::cout << "Content-Type: text/html\r\n";
+    } else if (mode == "local") {
+        // A local Location: the query names where, relative to the program's folder.
+        char cwd[4096];
+        std::string here = getcwd(cwd, sizeof cwd) ? cwd : "";
+        const char* q = std::getenv("QUERY_STRING");
+        std::string where = q ? q : "";
+        std::string up;  // far enough up to leave any web root
+        for (int i = 0; i < 30; ++i) up += "/..";
+        std::string location = where == "inside" ? here + "/../index.html"
+                               : where == "link" ? here + "/../outside.txt"
+                                                 : here + up + "/etc/hostname";
+        std::cout << "Location: " << location << "\r\nContent-Type: text/html\r\n\r\n";
     } else if (mode == "sleeper") {
         std::ofstream("sleeper.pid") << getpid();
         for (;;) pause();

@@ -25,10 +25,12 @@ long long now_ms() {
 }
 } // namespace
 
-ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> args)
-    : ServerProcess(root, std::move(args), VV_PROGRAM_VV_HEADLESS_HOST) {}
+ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> args,
+                             const std::function<void()>& in_child)
+    : ServerProcess(root, std::move(args), VV_PROGRAM_VV_HEADLESS_HOST, in_child) {}
 
-ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> args, const std::string& program) {
+ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> args, const std::string& program,
+                             const std::function<void()>& in_child) {
     std::string host = root.path() + "/quorl_p1_v1";
     fs::copy_file(program, host, fs::copy_options::overwrite_existing);
     int err[2];
@@ -38,6 +40,7 @@ ServerProcess::ServerProcess(const InstallRoot& root, std::vector<std::string> a
         dup2(err[1], 2);
         close(err[0]);
         close(err[1]);
+        if (in_child) in_child();
         std::vector<char*> argv{host.data(), const_cast<char*>("--headless")};
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -2,6 +2,7 @@
 // The web server as users meet it: the headless host run as a process in a
 // temporary install root, listening on an ephemeral loopback port, and small
 // raw HTTP clients.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,13 +14,18 @@ namespace vv::test {
 class ServerProcess {
 public:
     // Copies the host program into `root` and starts it with `args` (after
-    // "--headless"). Waits until it reports Online or ends.
-    ServerProcess(const InstallRoot& root, std::vector<std::string> args);
+    // "--headless"). Waits until it reports Online or ends. `in_child` runs
+    // in the new process just before the program starts (limits, rights,
+    // environment).
+    ServerProcess(const InstallRoot& root, std::vector<std::string> args,
+                  const std::function<void()>& in_child = {});
     // The same with another host program (the console, quorl_p1_v1).
-    ServerProcess(const InstallRoot& root, std::vector<std::string> args, const std::string& program);
+    ServerProcess(const InstallRoot& root, std::vector<std::string> args, const std::string& program,
+                  const std::function<void()>& in_child = {});
     ~ServerProcess();
     bool online() const { return port_ != 0; }
     int port() const { return port_; }
+    int pid() const { return pid_; }
     // SIGTERM, then waits: the exit code (-1 when killed by a signal).
     int stop();
     // Waits for the process to end by itself (a failed start).

@@ -38,7 +38,7 @@ using namespace vv;
 using namespace vv::console;
 using vv::resources::Resource;
 namespace fs = std::filesystem;
-namespace ui = vv::console::test;
+namespace ui = vv::test;
 using ui::drag;
 using ui::type_into;
 
