@@ -46,9 +46,11 @@ Tform_image::Tform_image(std::string folder, std::string prefix, QWidget* parent
     reset_ = new QPushButton(this);
     reset_->setObjectName(QStringLiteral("reset"));
     reset_->setToolTip(QStringLiteral("Reset to no image"));
+    reset_->setAccessibleName(QStringLiteral("Reset to no image"));
     template_ = new QPushButton(this);
     template_->setObjectName(QStringLiteral("template"));
     template_->setToolTip(QStringLiteral("Select next image templates (cycles)"));
+    template_->setAccessibleName(QStringLiteral("Next image template"));
     const QIcon red = console_icon("System_dot_red.BMP"), blue = console_icon("System_dot_blue.BMP");
     reset_->setIcon(red);
     template_->setIcon(blue);

@@ -1,11 +1,17 @@
 #include "console/screen_parts.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
 
 #include "console/console_pictures.h"
 
 namespace vv::console {
+
+void set_caption(QAbstractButton* button, const QString& caption) {
+    button->setText(caption);
+    button->setAccessibleName(caption.trimmed());
+}
 
 QLabel* caption_at(const char* text, int x, int y, QWidget* parent, bool bold) {
     auto* l = new QLabel(QString::fromLatin1(text), parent);

@@ -221,7 +221,7 @@ long utc_minus_local() {
 
 std::uint16_t configured_port() {
     try {
-        std::int32_t p = int_from_text(setting_in(settings_path(Base::Console, "server_config.dat"), "Port"));
+        std::int32_t p = int_from_text(setting_in(settings_path(Base::Console, kServerConfigFile), "Port"));
         return p >= 0 && p <= 65535 ? static_cast<std::uint16_t>(p) : 0;
     } catch (const EInOutError&) {
         return 0;  // an unreadable settings file reads like a missing Port
