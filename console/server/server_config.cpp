@@ -75,7 +75,8 @@ Tserver_config::Tserver_config(QWidget* parent) : QWidget(parent) {
     connect(port_, &QSpinBox::valueChanged, this, [this](int port) { save("Port", std::to_string(port)); });
     connect(start_, &QComboBox::currentIndexChanged, this,
             [this] { save("StartServer", qt::from_qstring(start_->currentText())); });
-    connect(tray_, &QCheckBox::clicked, this, [this](bool on) { save("M2Tray", bool_to_setting(on)); });
+    // Toggled, not clicked: a screen reader's toggle action changes it too.
+    connect(tray_, &QCheckBox::toggled, this, [this](bool on) { save("M2Tray", bool_to_setting(on)); });
 }
 
 void Tserver_config::load() {

@@ -1012,6 +1012,10 @@ private slots:
         QCOMPARE(a11y::accessible_name(f->server_config()->port_edit()), QStringLiteral("Run Server On Port"));
         QCOMPARE(labels_of(f->server_config()->start_combo()), QStringList{QStringLiteral("Start Server")});
         QCOMPARE(a11y::accessible_name(f->server_status()->start_button()), QStringLiteral("Start Server"));
+        // A screen reader's toggle action is a change like a click.
+        QAccessibleInterface* tray = QAccessible::queryAccessibleInterface(f->server_config()->tray_check());
+        tray->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(setting("server_config.dat", "M2Tray"), std::string("TRUE"));
         // A combo box is read by its value, and by the caption it (or its chooser) is labelled by.
         QCOMPARE(a11y::accessible_name(f->server_appearance()->screen()->font_chooser(1)),
                  QStringLiteral("Alternate Text Font"));
