@@ -47,11 +47,13 @@ std::size_t host_end(const std::string& line) {
 }
 
 // The two "%" around a marked status: `"` + " %" + three digits + " (" reason
-// ")%", then "-" or the digits of the byte count up to the end.
+// ")%", then (after a space or not) "-" or the digits of the byte count up to
+// the end.
 std::optional<std::pair<std::size_t, std::size_t>> status_marks(const std::string& line, std::size_t from) {
     const std::size_t close = line.rfind('%');
     if (close == std::string::npos || close < from + 8) return std::nullopt;
-    const std::string bytes = line.substr(close + 1);
+    std::string bytes = line.substr(close + 1);
+    if (!bytes.empty() && bytes[0] == ' ') bytes.erase(0, 1); // the server puts a space before the count
     const bool bytes_ok = bytes == "-" || (!bytes.empty() && bytes.find_first_not_of("0123456789") == std::string::npos);
     const std::size_t open = line.rfind('%', close - 1);
     if (!bytes_ok || open == std::string::npos || open < from + 2 || line.compare(open - 2, 2, "\" ") != 0 ||

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cmath>
 #include <cstdlib>
@@ -445,6 +446,17 @@ private slots:
         QTRY_COMPARE(status->counter(), before + 1);
         QTRY_VERIFY(f->server_logs()->view(1)->line_count() >= 1);
         QVERIFY(QString::fromStdString(f->server_logs()->view(1)->lines().back()).contains(QStringLiteral("/index.html")));
+        // The server's own line of a 404 shows its status bold red, without markers.
+        QVERIFY(http_get(port, "/no~such%25page.html").startsWith("HTTP/1.0 404"));
+        qt::LineView* access = f->server_logs()->view(1);
+        QTRY_VERIFY(QString::fromStdString(access->lines().back()).contains(QStringLiteral("no~such")));
+        const auto runs = access->runs(access->line_count() - 1);
+        QVERIFY(std::any_of(runs.begin(), runs.end(), [](const qt::TextRun& r) {
+            return r.text == "404 (Not Found)" && r.bold && r.colour == QColor(255, 0, 0);
+        }));
+        // The server logs the decoded path; its "~" and "%" are shown as they are.
+        QVERIFY(access->shown_text(access->line_count() - 1).contains(QStringLiteral("/no~such%page.html")));
+        QVERIFY(!access->shown_text(access->line_count() - 1).contains(QStringLiteral("%404")));
 
         QTest::mouseClick(status->start_button(), Qt::LeftButton);
         QCOMPARE(state_of(*f), int(ServerState::Stopping));
@@ -945,6 +957,10 @@ private slots:
         QTest::newRow("tilde, percent and 0x81 in the path")
             << QString::fromLatin1("^h^ - [t] \"GET /~john/100%25 HTTP/1.0\" %404 (Not Found)%-")
             << QStringList{"h", " - [t] \"GET /~john/100%25 HTTP/1.0\" ", "404 (Not Found)", "-"}
+            << QStringList{"black", "view", "red", "view"};
+        QTest::newRow("as the server writes it, a space before the byte count")
+            << "^localhost^ - [t] \"GET /a%25b HTTP/1.0\" %404 (Not Found)% -"
+            << QStringList{"localhost", " - [t] \"GET /a%25b HTTP/1.0\" ", "404 (Not Found)", " -"}
             << QStringList{"black", "view", "red", "view"};
         QTest::newRow("percent in the path of a 200") << "^h^ - [t] \"GET /a%20b/~x~ HTTP/1.0\" 200512"
                                                       << QStringList{"h", " - [t] \"GET /a%20b/~x~ HTTP/1.0\" 200512"}
