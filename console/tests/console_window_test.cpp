@@ -954,7 +954,7 @@ private slots:
                                          << QStringList{"black", "view"};
         // Characters of the request are shown as they are: only the server's
         // own markers (the host's "^" pair, the status's "%" pair) colour a line.
-        QTest::newRow("tilde, percent and 0x81 in the path")
+        QTest::newRow("tilde and percent in the path")
             << QString::fromLatin1("^h^ - [t] \"GET /~john/100%25 HTTP/1.0\" %404 (Not Found)%-")
             << QStringList{"h", " - [t] \"GET /~john/100%25 HTTP/1.0\" ", "404 (Not Found)", "-"}
             << QStringList{"black", "view", "red", "view"};
