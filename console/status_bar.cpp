@@ -1,6 +1,7 @@
 #include "console/status_bar.h"
 
 #include <QLabel>
+#include <algorithm>
 
 #include "console/console_pictures.h"
 #include "platform/qt/qt_text.h"
@@ -39,7 +40,9 @@ Tstatus_bar::Tstatus_bar(QWidget* parent) : QWidget(parent) {
 void Tstatus_bar::resizeEvent(QResizeEvent*) {
     const int w = width();
     text_->setGeometry(23, 2, std::max(0, w - 152), 17);
-    caption_->setGeometry(w - 122, 2, 57, 17);
+    // "Vuriruri is:" ends where the state word begins, whole in any font.
+    const int caption_width = std::max(57, caption_->fontMetrics().horizontalAdvance(caption_->text()) + 2);
+    caption_->setGeometry(w - 65 - caption_width, 2, caption_width, 17);
     state_->setGeometry(w - 65, 2, 62, 17);
     fit_message();
 }

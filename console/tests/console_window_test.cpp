@@ -1238,6 +1238,8 @@ private slots:
             QCOMPARE(label->toolTip(), whole);
         }
         QVERIFY(label->fontMetrics().horizontalAdvance(bar->shown_message_text()) <= label->width());
+        for (QLabel* l : bar->findChildren<QLabel*>())
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
         QCOMPARE(a11y::accessible_name(label), whole);
         // A wider window shows more of it.
         const int shown = bar->shown_message_text().size();
