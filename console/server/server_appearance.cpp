@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "console/error_plate.h"
 #include "console/form_image.h"
@@ -75,7 +76,9 @@ Tserver_appearance::Tserver_appearance(QWidget* parent) : QWidget(parent) {
     pcol_->move(30, 351);
     connect(pcol_, &Ttesmon_webcolorselect::colour_chosen, this,
             [](Colour c) { write_settings(kAppearance, {{"PCol", colour_to_text(c)}}, kCaption); });
+    pcol_->square()->setAccessibleName(QStringLiteral("Company Color"));
     bcol_ = new Ttesmon_webcolorselect(this);
+    bcol_->square()->setAccessibleName(QStringLiteral("Background Color"));
     bcol_->setObjectName(QStringLiteral("backgroundColour"));
     bcol_->move(200, 351);
     connect(bcol_, &Ttesmon_webcolorselect::colour_chosen, this,

@@ -83,6 +83,8 @@ Ttesmon_webfontcombobox::Ttesmon_webfontcombobox(QWidget* parent) : QWidget(pare
     colour_->setObjectName(QStringLiteral("fontColour"));
     colour_->move(right + 75, 1);
     colour_->setToolTip(QStringLiteral("Select the font style for the text"));
+    colour_->square()->setToolTip(colour_->toolTip());
+    colour_->square()->setAccessibleName(QStringLiteral("Font Color"));
 
     auto notify = [this] {
         show_choice();

@@ -736,6 +736,19 @@ private slots:
         on_next_modal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
         a->background_colour()->choose();
         QCOMPARE(setting("server_appearance.dat", "BCol"), std::string("$0080FF00"));
+        // The square is a named button: a click, or a screen reader's press, opens the dialog.
+        QCOMPARE(a11y::accessible_name(a->background_colour()->square()), QStringLiteral("Background Color"));
+        on_next_modal([](QWidget* w) {
+            auto* d = qobject_cast<qt::WebColourDialog*>(w);
+            d->set_colour(QColor(0, 0, 128));
+            d->accept();
+        });
+        QTest::mouseClick(a->background_colour()->square(), Qt::LeftButton);
+        QCOMPARE(setting("server_appearance.dat", "BCol"), std::string("clNavy"));
+        // Its frame stands out: white around a dark colour.
+        const QImage square = a->background_colour()->square()->icon().pixmap(30, 30).toImage();
+        QCOMPARE(square.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(square.pixelColor(15, 15), QColor(0, 0, 128));
     }
 
     void appearance_writes_the_fonts() {
