@@ -22,7 +22,7 @@ std::string frame_setting(Base base, const char *file, const std::string &key) {
 }
 
 std::string appearance(Base base, const std::string &key) {
-    return frame_setting(base, "server_appearance.dat", key);
+    return frame_setting(base, kServerAppearanceFile, key);
 }
 
 std::string appearance_colour(Base base, const std::string &key) {
@@ -42,10 +42,10 @@ struct Tab {
 
 constexpr std::array<Tab, 6> kTabs{{
     {nullptr, "homepage.exe", "65", "home"},
-    {"directory_config.dat", "mulkett.exe", "168", "mulkett"},
-    {"schedule_config.dat", "vorbel.exe", "160", "vorbel"},
-    {"resource_config.dat", "tandrix.exe", "168", "tandrix"},
-    {"online_config.dat", "saphine.exe", "146", "saphine"},
+    {kDirectoryConfigFile, "mulkett.exe", "168", "mulkett"},
+    {kScheduleConfigFile, "vorbel.exe", "160", "vorbel"},
+    {kResourceConfigFile, "tandrix.exe", "168", "tandrix"},
+    {kOnlineConfigFile, "saphine.exe", "146", "saphine"},
     {nullptr, "help.exe", "58", "help"},
 }};
 
@@ -87,11 +87,11 @@ const char *frame_font_name(int number) {
 }
 
 bool schedule_user_edit(Base base) {
-    return setting_to_bool(frame_setting(base, "schedule_config.dat", "UserEdit"));
+    return setting_to_bool(frame_setting(base, kScheduleConfigFile, "UserEdit"));
 }
 
 bool resource_make_booking(Base base) {
-    return setting_to_bool(frame_setting(base, "resource_config.dat", "MakeBooking"));
+    return setting_to_bool(frame_setting(base, kResourceConfigFile, "MakeBooking"));
 }
 
 std::string frame_tab_bar(Base base, int current) {

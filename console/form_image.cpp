@@ -54,6 +54,7 @@ Tform_image::Tform_image(std::string folder, std::string prefix, QWidget* parent
     reset_->setObjectName(QStringLiteral("reset"));
     template_ = dot_button(false, QStringLiteral("Select next image templates (cycles)"));
     template_->setObjectName(QStringLiteral("template"));
+    template_->setAccessibleName(QStringLiteral("Next image template"));
 
     connect(load_, &QPushButton::clicked, this, [this] {
         if (const QString file = choose_picture_file(this); !file.isEmpty()) load_from(file);

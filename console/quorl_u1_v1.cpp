@@ -32,11 +32,12 @@
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/qt/qt_group_bar.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_wheel_focus.h"
 
 namespace vv::console {
 namespace {
 
-const std::string kConfig = ini_path("server_config.dat");
+const std::string kConfig = ini_path(kServerConfigFile);
 
 struct Item {
     const char* caption;
@@ -102,6 +103,8 @@ QIcon bar_icon(const char* picture, QStyle::StandardPixmap fallback) {
 
 TForm1::TForm1(CommandLine command_line, QWidget* parent) : QMainWindow(parent), command_line_(std::move(command_line)) {
     setObjectName(QStringLiteral("TForm1"));
+    // Every screen of the console: the wheel scrolls, it does not change values.
+    qt::install_wheel_focus_rule();
     setWindowTitle(QStringLiteral(" Vuriruri-Veltrane"));
     resize(817, 498);
     setMinimumSize(817, 498);
@@ -232,10 +235,11 @@ void TForm1::item_clicked(int group, int item) {
 }
 
 void TForm1::show_page(int outer, int inner) {
-    notebook1_->setCurrentIndex(outer);
+    // The inner page first, so that no other screen of the stack is shown on the way.
     QStackedWidget* stack = inner_.at(static_cast<std::size_t>(outer));
     // The stack lays its page out to fill it, so the screen follows resizing.
     stack->setCurrentIndex(inner);
+    notebook1_->setCurrentIndex(outer);
 }
 
 void TForm1::editProfile(std::int64_t index) {

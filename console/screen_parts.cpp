@@ -1,5 +1,6 @@
 #include "console/screen_parts.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -8,6 +9,11 @@
 #include "console/console_pictures.h"
 
 namespace vv::console {
+
+void set_caption(QAbstractButton* button, const QString& caption) {
+    button->setText(caption);
+    button->setAccessibleName(caption.trimmed());
+}
 
 QLabel* caption_at(const char* text, int x, int y, QWidget* parent, bool bold) {
     auto* l = new QLabel(QString::fromLatin1(text), parent);

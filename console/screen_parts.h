@@ -5,11 +5,15 @@
 #include <QString>
 #include <string>
 
+class QAbstractButton;
 class QLabel;
+class QString;
 class QWidget;
 
 namespace vv::console {
 
+// Sets a button's caption; a screen reader reads it without its padding blanks.
+void set_caption(QAbstractButton* button, const QString& caption);
 // A caption at (x, y), bold when asked.
 QLabel* caption_at(const char* text, int x, int y, QWidget* parent, bool bold = false);
 // A grey box behind a group of controls; the owner gives it its place.

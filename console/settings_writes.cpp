@@ -35,7 +35,7 @@ bool write_settings(const std::string& path, const SettingPairs& pairs, const st
     }
 }
 
-std::string read_setting_of(const std::string& path, const std::string& key) {
+std::optional<std::string> try_read_setting(const std::string& path, const std::string& key) {
     try {
         select_settings_file(path);
         return read_setting(key);
@@ -44,8 +44,12 @@ std::string read_setting_of(const std::string& path, const std::string& key) {
         // unreadable file does not stack up messages.
         static std::set<std::string> reported;
         if (reported.insert(path).second) show_message("\r\n" + std::string(e.what()), "Settings", kErrorPicture);
-        return {};
+        return std::nullopt;
     }
+}
+
+std::string read_setting_of(const std::string& path, const std::string& key) {
+    return try_read_setting(path, key).value_or(std::string());
 }
 
 } // namespace vv::console

@@ -1,6 +1,8 @@
 #include "console/splash_form.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -17,11 +19,24 @@ TForm2::TForm2(QWidget* parent)
     connect(&timer_, &QTimer::timeout, this, [this] {
         ++ticks_;
         if (ticks_ == 3 && main_) raise();
-        if (ticks_ == 5) {
-            hide();
-            timer_.stop();
-        }
+        if (ticks_ == 5) step_aside();
     });
+}
+
+void TForm2::step_aside() {
+    hide();
+    timer_.stop();
+    QApplication::instance()->removeEventFilter(this);
+}
+
+// A message, confirmation or any other dialog that opens while the splash is
+// up must not be covered by it: the splash goes at once.
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && (w->isModal() || qobject_cast<QDialog*>(w))) step_aside();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm2::start(QWidget* main_window) {
@@ -33,6 +48,7 @@ void TForm2::start(QWidget* main_window) {
     show();
     raise();
     timer_.start();
+    QApplication::instance()->installEventFilter(this);
 }
 
 void TForm2::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 // The splash window: a borderless 455 x 270 window with the product picture,
-// hidden again at the fifth tick of a one-second timer.
+// hidden again at the fifth tick of a one-second timer, or at once when a
+// dialog (a message window, say) opens, so that it never covers one.
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -17,8 +18,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void step_aside();
+
     QTimer timer_;
     int ticks_ = 0;
     QWidget* main_ = nullptr;

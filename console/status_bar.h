@@ -23,7 +23,9 @@ public:
     void clear_message();
     void set_server_state(ServerState state);
 
+    // The whole message, and the part of it that fits the bar.
     QString message_text() const;
+    QString shown_message_text() const;
     bool picture_shown() const;
     QString state_text() const;
     QColor state_colour() const;
@@ -33,8 +35,10 @@ protected:
 
 private:
     void show_message(const std::string& text, const char* picture_name);
+    void fit_message();
 
     QLabel* picture_ = nullptr;
+    QString message_;
     QLabel* text_ = nullptr;
     QLabel* caption_ = nullptr;
     QLabel* state_ = nullptr;

@@ -39,12 +39,12 @@ void write_bytes(const std::string &system_path, const std::string &bytes) {
 void seed_company() {
     const std::string logo = "Data\\Server\\SvrRoot\\Images\\CompanyLogo\\DemoLogo.GIF";
     demo::write_logo(platform::native_path(logo));
-    select_settings_file(platform::native_path(settings_path(kBase, "server_appearance.dat")));
+    select_settings_file(platform::native_path(settings_path(kBase, kServerAppearanceFile)));
     write_setting("CompName", "Larkspur Instruments");
     write_setting("CompWebsite", "http://localhost/");
     write_setting("CompLogo", logo);
     write_setting("ScaleLogo", "TRUE");
-    select_settings_file(platform::native_path(settings_path(kBase, "server_config.dat")));
+    select_settings_file(platform::native_path(settings_path(kBase, kServerConfigFile)));
     write_setting("WMessage", url_encode_field("Welcome to the Larkspur Instruments intranet! "
                                                "The spring product launch is on the schedule."));
 }

@@ -249,7 +249,7 @@ private:
 
 // Style body of a font group of server_appearance.dat.
 std::string style_body(Base base, const std::string& group) {
-    select_settings_file(settings_path(base, "server_appearance.dat"));
+    select_settings_file(settings_path(base, kServerAppearanceFile));
     auto on = [&](const char* key) { return setting_to_bool(read_setting(group + key)); };
     const bool bold = on("_B"), italic = on("_I");
     std::string body;

@@ -275,7 +275,7 @@ DirectoryFiles DirectoryFiles::at(Base base) {
     return {data_path(base, "Data\\Profiles\\DataBase\\MasterUser.dat"),
             data_path(base, "Data\\Profiles\\DataBase\\Skills.dat"),
             data_path(base, "Data\\Server\\SvrRoot\\Images\\Profiles\\"),
-            settings_path(base, "directory_config.dat")};
+            settings_path(base, kDirectoryConfigFile)};
 }
 
 static std::string master_stem(const std::string& master) {

@@ -19,9 +19,20 @@ inline std::string data_path(Base base, const std::string& relative) {
 
 inline constexpr const char* kIniFolder = "Data\\ProgData\\Configuration\\INI\\";
 
+// The keyed settings files in kIniFolder, one per area. Every program and
+// screen names them through these.
+inline constexpr const char* kServerConfigFile = "server_config.dat";
+inline constexpr const char* kServerAppearanceFile = "server_appearance.dat";
+inline constexpr const char* kServerStatsFile = "server_stats.dat";
+inline constexpr const char* kServerLogsConfigFile = "server_logs_config.dat";
+inline constexpr const char* kScheduleConfigFile = "schedule_config.dat";
+inline constexpr const char* kResourceConfigFile = "resource_config.dat";
+inline constexpr const char* kDirectoryConfigFile = "directory_config.dat";
+inline constexpr const char* kOnlineConfigFile = "online_config.dat";
+
 // The settings file `name` (for example "server_config.dat") from `base`.
 inline std::string settings_path(Base base, const std::string& name) {
-    return data_path(base, kIniFolder + name);
+    return data_path(base, std::string(kIniFolder) + name);
 }
 
 } // namespace vv

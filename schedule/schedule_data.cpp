@@ -140,7 +140,7 @@ std::string event_title(std::string_view text) {
 }
 
 bool schedule_flag(Base base, const std::string &key) {
-    return setting_to_bool(setting_in(settings_path(base, "schedule_config.dat"), key));
+    return setting_to_bool(setting_in(settings_path(base, kScheduleConfigFile), key));
 }
 
 bool event_type_shown(Base base, std::string_view type_lowered) {

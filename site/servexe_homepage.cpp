@@ -14,7 +14,7 @@ using namespace vv;
 
 std::optional<std::string> home_tags(const cgi::FoundTag& tag) {
     if (tag.name == "WELCOMEMESSAGE") {
-        const std::string stored = setting_in(settings_path(Base::Cgi, "server_config.dat"), "WMessage");
+        const std::string stored = setting_in(settings_path(Base::Cgi, kServerConfigFile), "WMessage");
         return cgi::html_escape_lines(decode_welcome_message(stored));
     }
     return std::nullopt;

@@ -277,7 +277,7 @@ long utc_minus_local() {
 // A number from server_config.dat; 0 when missing, not a number or unreadable.
 std::int32_t configured_number(const char* key) {
     try {
-        return int_from_text(setting_in(settings_path(Base::Console, "server_config.dat"), key));
+        return int_from_text(setting_in(settings_path(Base::Console, kServerConfigFile), key));
     } catch (const EInOutError&) {
         return 0;  // an unreadable settings file reads like a missing key
     }

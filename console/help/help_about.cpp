@@ -40,9 +40,17 @@ const char* const kWelcome =
 
 } // namespace
 
-Thelp_about::Thelp_about(QWidget* parent) : QWidget(parent) {
+Thelp_about::Thelp_about(QWidget* parent)
+    : QWidget(parent), logo_(console_picture("System_help_about_logo.bmp")),
+      title_(console_picture("System_help_about_title.bmp")) {
     setObjectName(QStringLiteral("help_about1"));
     setMouseTracking(true);
+    static const char* const arrows[3] = {"System_help_about_arrow1.bmp", "System_help_about_arrow2.bmp",
+                                          "System_help_about_arrow3.bmp"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        step_pictures_[i] = console_picture(kSteps[i].picture);
+        arrows_[i] = console_picture(arrows[i]);
+    }
 }
 
 void Thelp_about::set_guide_step(int step) {
@@ -63,14 +71,12 @@ void Thelp_about::paintEvent(QPaintEvent*) {
     p.fillRect(0, 0, 50, height(), QColor(226, 219, 190));
     p.fillRect(50, 0, 6, height(), QColor(168, 164, 150));
 
-    const QPixmap logo = console_picture("System_help_about_logo.bmp");
     int logo_left = width() - 5;
-    if (!logo.isNull()) {
-        logo_left = width() - 5 - logo.width();
-        p.drawPixmap(logo_left, 4, logo);
+    if (!logo_.isNull()) {
+        logo_left = width() - 5 - logo_.width();
+        p.drawPixmap(logo_left, 4, logo_);
     }
-    const QPixmap title = console_picture("System_help_about_title.bmp");
-    if (!title.isNull()) p.drawPixmap((width() - title.width()) / 2, 10, title);
+    if (!title_.isNull()) p.drawPixmap((width() - title_.width()) / 2, 10, title_);
     p.setPen(QColor(168, 164, 150));
     p.drawLine(80, 100, logo_left - 20, 100);
 
@@ -87,7 +93,7 @@ void Thelp_about::paintEvent(QPaintEvent*) {
 
     for (int i = 0; i < 3; ++i) {
         const Step& s = kSteps[i];
-        const QPixmap pic = console_picture(s.picture);
+        const QPixmap& pic = step_pictures_[static_cast<std::size_t>(i)];
         if (!pic.isNull()) p.drawPixmap(79, s.picture_y, pic);
         QFont t = bold;
         t.setPointSize(11);
@@ -100,11 +106,9 @@ void Thelp_about::paintEvent(QPaintEvent*) {
                    QString::fromLatin1(s.text));
     }
 
-    static const char* const arrows[3] = {"System_help_about_arrow1.bmp", "System_help_about_arrow2.bmp",
-                                          "System_help_about_arrow3.bmp"};
     static const QPoint arrow_at[3] = {{3, 118}, {4, 188}, {3, 50}};
     if (step_ >= 1 && step_ <= 3) {
-        const QPixmap arrow = console_picture(arrows[step_ - 1]);
+        const QPixmap& arrow = arrows_[static_cast<std::size_t>(step_ - 1)];
         if (!arrow.isNull()) p.drawPixmap(arrow_at[step_ - 1], arrow);
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The About page: a greeting and the three-step first-run guide.
+#include <QPixmap>
 #include <QWidget>
+#include <array>
 
 namespace vv::console {
 
@@ -26,6 +28,8 @@ protected:
 
 private:
     int step_ = 0;
+    QPixmap logo_, title_;
+    std::array<QPixmap, 3> step_pictures_, arrows_;
 };
 
 } // namespace vv::console

@@ -6,22 +6,24 @@
 
 namespace vv::console {
 
-Thelp_credits::Thelp_credits(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("help_credits1")); }
+Thelp_credits::Thelp_credits(QWidget* parent)
+    : QWidget(parent), title_(console_picture("System_help_credits_title.bmp")),
+      boxes_(console_picture("System_help_credits_boxes.bmp")) {
+    setObjectName(QStringLiteral("help_credits1"));
+}
 
 void Thelp_credits::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     int y = 10;
-    const QPixmap title = console_picture("System_help_credits_title.bmp");
-    if (!title.isNull()) {
-        p.drawPixmap((width() - title.width()) / 2, y, title);
-        y += title.height() + 15;
+    if (!title_.isNull()) {
+        p.drawPixmap((width() - title_.width()) / 2, y, title_);
+        y += title_.height() + 15;
     } else {
         y += 40;
     }
-    const QPixmap boxes = console_picture("System_help_credits_boxes.bmp");
-    if (!boxes.isNull()) p.drawPixmap(20, y, boxes);
-    const int x = boxes.isNull() ? 30 : 40 + boxes.width();
+    if (!boxes_.isNull()) p.drawPixmap(20, y, boxes_);
+    const int x = boxes_.isNull() ? 30 : 40 + boxes_.width();
     QFont f = font();
     f.setPointSize(10);
     p.setFont(f);

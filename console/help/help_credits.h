@@ -1,5 +1,6 @@
 #pragma once
 // The Credits page.
+#include <QPixmap>
 #include <QWidget>
 
 namespace vv::console {
@@ -11,6 +12,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap title_, boxes_;
 };
 
 } // namespace vv::console

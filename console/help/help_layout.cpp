@@ -20,8 +20,9 @@ QUrl Thelp_layout::help_address() {
     return QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/Data/Server/SvrRoot/help/help_sa_and_is.html"));
 }
 
-void Thelp_layout::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), QColor(0, 128, 0));
+void Thelp_layout::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), QColor(0, 128, 0)); }
+
+void Thelp_layout::showEvent(QShowEvent*) {
     if (!navigated_) {
         navigated_ = true;
         browser_->setSource(help_address());

@@ -1,6 +1,6 @@
 #pragma once
 // The Help page: the site's help for administrators in an embedded browser,
-// opened the first time the page is painted.
+// opened the first time the page is shown.
 #include <QWidget>
 
 class QTextBrowser;
@@ -17,6 +17,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "console/error_plate.h"
 #include "console/form_image.h"
@@ -16,7 +17,7 @@
 namespace vv::console {
 namespace {
 
-const std::string kAppearance = ini_path("server_appearance.dat");
+const std::string kAppearance = ini_path(kServerAppearanceFile);
 const char* const kCaption = "Site Appearance";
 const char* const kFontGroups[3] = {"NF", "MF", "HF"};
 
@@ -29,15 +30,16 @@ Tserver_appearance::Tserver_appearance(QWidget* parent) : QWidget(parent) {
     box2_ = group_box(this);
     banner_at("System_image_server_appearance.BMP", -1, 6, this);
     caption_at("Company Information", 10, 54, this, true);
-    caption_at("Company Name", 30, 92, this);
-    caption_at("Company Website", 30, 122, this);
+    QLabel* name_caption = caption_at("Company Name", 30, 92, this);
+    QLabel* website_caption = caption_at("Company Website", 30, 122, this);
     caption_at("Company Logo", 30, 154, this);
     caption_at("Visual Style", 10, 294, this, true);
     caption_at("Company Color", 30, 321, this);
     caption_at("Background Color", 200, 321, this);
-    caption_at("Normal Text Font", 30, 401, this);
-    caption_at("Alternate Text Font", 30, 471, this);
-    caption_at("Heading Font", 30, 541, this);
+    const char* const font_captions[3] = {"Normal Text Font", "Alternate Text Font", "Heading Font"};
+    const int font_caption_tops[3] = {401, 471, 541};
+    QLabel* font_labels[3];
+    for (int i = 0; i < 3; ++i) font_labels[i] = caption_at(font_captions[i], 30, font_caption_tops[i], this);
 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("companyName"));
@@ -51,6 +53,8 @@ Tserver_appearance::Tserver_appearance(QWidget* parent) : QWidget(parent) {
     website_->setObjectName(QStringLiteral("companyWebsite"));
     website_->setGeometry(155, 119, 300, 21);
     website_->setToolTip(QStringLiteral("Enter the URL for your company website (if applicable)"));
+    name_caption->setBuddy(name_);
+    website_caption->setBuddy(website_);
     connect(website_, &QLineEdit::editingFinished, this, [this] {
         const std::string url = ensure_http(qt::from_qstring(website_->text()));
         website_->setText(qt::to_qstring(url));
@@ -72,7 +76,9 @@ Tserver_appearance::Tserver_appearance(QWidget* parent) : QWidget(parent) {
     pcol_->move(30, 351);
     connect(pcol_, &Ttesmon_webcolorselect::colour_chosen, this,
             [](Colour c) { write_settings(kAppearance, {{"PCol", colour_to_text(c)}}, kCaption); });
+    pcol_->square()->setAccessibleName(QStringLiteral("Company Color"));
     bcol_ = new Ttesmon_webcolorselect(this);
+    bcol_->square()->setAccessibleName(QStringLiteral("Background Color"));
     bcol_->setObjectName(QStringLiteral("backgroundColour"));
     bcol_->move(200, 351);
     connect(bcol_, &Ttesmon_webcolorselect::colour_chosen, this,
@@ -84,6 +90,7 @@ Tserver_appearance::Tserver_appearance(QWidget* parent) : QWidget(parent) {
         f->setObjectName(QStringLiteral("font%1").arg(QString::fromLatin1(kFontGroups[i])));
         f->move(30, font_tops[i]);
         connect(f, &Ttesmon_webfontcombobox::changed, this, [this, i] { write_font(i); });
+        font_labels[i]->setBuddy(f); // the chooser, and so its list and tiles, is read by its caption
         fonts_[static_cast<std::size_t>(i)] = f;
     }
 
@@ -132,9 +139,8 @@ void Tserver_appearance::write_font(int i) {
                    kCaption);
 }
 
-void Tserver_appearance::paintEvent(QPaintEvent* event) {
+void Tserver_appearance::showEvent(QShowEvent*) {
     if (!loaded_) load();
-    QWidget::paintEvent(event);
 }
 
 void Tserver_appearance::show_guide_link(bool shown) {

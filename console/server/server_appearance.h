@@ -22,7 +22,7 @@ public:
 
     void show_guide_link(bool shown);
     bool guide_link_shown() const;
-    // Reads every key (done by the first paint; again on demand).
+    // Reads every key (done when the screen is first shown; again on demand).
     void load();
 
     QLineEdit* name_edit() const { return name_; }
@@ -37,7 +37,7 @@ signals:
     void guide_link_clicked();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

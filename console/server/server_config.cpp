@@ -19,7 +19,7 @@
 namespace vv::console {
 namespace {
 
-const std::string kConfig = ini_path("server_config.dat");
+const std::string kConfig = ini_path(kServerConfigFile);
 
 } // namespace
 
@@ -30,15 +30,15 @@ Tserver_config::Tserver_config(QWidget* parent) : QWidget(parent) {
     box1_ = group_box(this);
     box2_ = group_box(this);
     caption_at("Server Settings", 10, 55, this, true);
-    caption_at("Run Server On Port", 30, 88, this);
-    caption_at("Welcome Message", 30, 117, this);
-    caption_at("Start Server", 30, 233, this);
+    QLabel* port_caption = caption_at("Run Server On Port", 30, 88, this);
+    QLabel* welcome_caption = caption_at("Welcome Message", 30, 117, this);
+    QLabel* start_caption = caption_at("Start Server", 30, 233, this);
     caption_at("Server Application Settings", 10, 290, this, true);
 
     port_ = new QSpinBox(this);
     port_->setObjectName(QStringLiteral("port"));
-    port_->setRange(1, 9999);
-    port_->setGeometry(157, 83, 60, 22);
+    port_->setRange(1, 65535); // every port the server can listen on
+    port_->setGeometry(157, 83, 66, 22);
     port_->setToolTip(QStringLiteral("Select the port that you want to run your Vuriruri server on."));
     port_note_ = caption_at("(stop server to modify port number)", 225, 88, this);
     port_note_->hide();
@@ -63,38 +63,52 @@ Tserver_config::Tserver_config(QWidget* parent) : QWidget(parent) {
     tray_->setGeometry(25, 319, 200, 20);
     tray_->setToolTip(QStringLiteral("This determines where this program minimizes to"));
 
+    // Each input is named by its caption.
+    port_caption->setBuddy(port_);
+    welcome_caption->setBuddy(memo_);
+    start_caption->setBuddy(start_);
+
     guide_ = guide_link("System_help_about_gotostep2.bmp", "Continue with Step 2 of Setup", this);
     guide_->installEventFilter(this);
 
     load();
-    connect(port_, &QSpinBox::valueChanged, this, [this] { save(); });
-    connect(start_, &QComboBox::currentIndexChanged, this, [this] { save(); });
-    connect(tray_, &QCheckBox::clicked, this, [this] { save(); });
+    connect(port_, &QSpinBox::valueChanged, this, [this](int port) { save("Port", std::to_string(port)); });
+    connect(start_, &QComboBox::currentIndexChanged, this,
+            [this] { save("StartServer", qt::from_qstring(start_->currentText())); });
+    // Toggled, not clicked: a screen reader's toggle action changes it too.
+    connect(tray_, &QCheckBox::toggled, this, [this](bool on) { save("M2Tray", bool_to_setting(on)); });
 }
 
 void Tserver_config::load() {
     loading_ = true;
     port_->setValue(int_from_text(read_setting_of(kConfig, "Port")));
-    memo_->setPlainText(qt::to_qstring(decode_welcome_message(read_setting_of(kConfig, "WMessage")))
-                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    welcome_ = qt::to_qstring(decode_welcome_message(read_setting_of(kConfig, "WMessage")))
+                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    memo_->setPlainText(welcome_);
     start_->setCurrentIndex(start_->findText(qt::to_qstring(read_setting_of(kConfig, "StartServer"))));
     tray_->setChecked(setting_to_bool(read_setting_of(kConfig, "M2Tray")));
     loading_ = false;
 }
 
-void Tserver_config::save() {
-    if (loading_) return;
-    std::string welcome = qt::from_qstring(memo_->toPlainText());
+void Tserver_config::welcome_left() {
+    const QString text = memo_->toPlainText();
+    if (text == welcome_) return; // an unchanged message keeps its stored form
     std::string crlf;
-    for (char c : welcome) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const std::string mode = qt::from_qstring(start_->currentText());
-    write_settings(kConfig,
-                   {{"Port", std::to_string(port_->value())},
-                    {"WMessage", encode_welcome_message(crlf)},
-                    {"StartServer", mode},
-                    {"M2Tray", bool_to_setting(tray_->isChecked())}},
-                   "Server Settings");
+    for (char c : qt::from_qstring(text)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    if (save("WMessage", encode_welcome_message(crlf))) welcome_ = text;
+}
+
+// Only the changed key is written: a setting the administrator did not touch
+// keeps its stored value, even one this screen cannot show. After a failed
+// write nothing else changes and the screen shows the file again.
+bool Tserver_config::save(const char* key, const std::string& value) {
+    if (loading_) return false;
+    if (!write_settings(kConfig, {{key, value}}, "Server Settings")) {
+        load();
+        return false;
+    }
     emit tray_setting_changed(tray_->isChecked());
+    const std::string mode = qt::from_qstring(start_->currentText());
     try {
         if (mode == "Manually" || mode == "On Running Program") {
             platform::remove_autostart(kAutostartName);
@@ -105,6 +119,7 @@ void Tserver_config::save() {
     } catch (const EInOutError& e) {
         show_message("\r\n" + std::string(e.what()), "Server Settings", kErrorPicture);
     }
+    return true;
 }
 
 void Tserver_config::lock_port(bool locked) {
@@ -121,7 +136,7 @@ void Tserver_config::show_guide_link(bool shown) {
 bool Tserver_config::guide_link_shown() const { return !guide_->isHidden(); }
 
 bool Tserver_config::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == memo_ && event->type() == QEvent::FocusOut) save();
+    if (watched == memo_ && event->type() == QEvent::FocusOut) welcome_left();
     if (watched == guide_ && event->type() == QEvent::MouseButtonRelease) emit guide_link_clicked();
     return QWidget::eventFilter(watched, event);
 }

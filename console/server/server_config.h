@@ -1,7 +1,7 @@
 #pragma once
 // The server settings screen: port, welcome message, start mode and the
 // minimise-to-tray switch of server_config.dat, and the start-with-computer
-// entry. Every change is written at once.
+// entry. Every change is written at once, and only what was changed.
 #include <QWidget>
 #include <string>
 
@@ -42,7 +42,8 @@ protected:
 
 private:
     void load();
-    void save();
+    void welcome_left();
+    bool save(const char* key, const std::string& value);
 
     QSpinBox* port_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
@@ -52,6 +53,7 @@ private:
     QLabel* guide_ = nullptr;
     QWidget* box1_ = nullptr;
     QWidget* box2_ = nullptr;
+    QString welcome_; // the welcome message as stored
     bool loading_ = false;
 };
 

@@ -9,6 +9,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "console/console_pictures.h"
 #include "console/message_windows.h"
@@ -20,14 +22,46 @@
 namespace vv::console {
 namespace {
 
-const std::string kLogsConfig = ini_path("server_logs_config.dat");
+const std::string kLogsConfig = ini_path(kServerLogsConfigFile);
 
 QPushButton* side_button(const char* text, const char* hint, const char* picture, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    auto* b = new QPushButton(parent);
+    set_caption(b, QString::fromLatin1(text));
     b->setToolTip(QString::fromLatin1(hint));
     const QIcon icon = console_icon(picture);
     if (!icon.isNull()) b->setIcon(icon);
     return b;
+}
+
+// The server marks two places of an access line (^host^ - [time] "request"
+// status bytes): the host between "^" at the line's start, and a status of
+// 400 or more as %code (reason)% between the request's closing quote and the
+// byte count. Only those are markers: a "^", "~" or "%" anywhere else belongs
+// to the request (a path such as /~john/100%25) and is shown as it is.
+
+// The host's closing "^" when the line opens with a marked host.
+std::size_t host_end(const std::string& line) {
+    if (line.empty() || line[0] != '^') return std::string::npos;
+    const std::size_t end = line.find('^', 1);
+    return end != std::string::npos && line.compare(end + 1, 3, " - ") == 0 ? end : std::string::npos;
+}
+
+// The two "%" around a marked status: `"` + " %" + three digits + " (" reason
+// ")%", then (after a space or not) "-" or the digits of the byte count up to
+// the end.
+std::optional<std::pair<std::size_t, std::size_t>> status_marks(const std::string& line, std::size_t from) {
+    const std::size_t close = line.rfind('%');
+    if (close == std::string::npos || close < from + 8) return std::nullopt;
+    std::string bytes = line.substr(close + 1);
+    if (!bytes.empty() && bytes[0] == ' ') bytes.erase(0, 1); // the server puts a space before the count
+    const bool bytes_ok = bytes == "-" || (!bytes.empty() && bytes.find_first_not_of("0123456789") == std::string::npos);
+    const std::size_t open = line.rfind('%', close - 1);
+    if (!bytes_ok || open == std::string::npos || open < from + 2 || line.compare(open - 2, 2, "\" ") != 0 ||
+        line[close - 1] != ')' || line.compare(open + 4, 2, " (") != 0)
+        return std::nullopt;
+    for (std::size_t i = open + 1; i <= open + 3; ++i)
+        if (line[i] < '0' || line[i] > '9') return std::nullopt;
+    return std::make_pair(open, close);
 }
 
 } // namespace
@@ -35,35 +69,21 @@ QPushButton* side_button(const char* text, const char* hint, const char* picture
 std::vector<qt::TextRun> log_line_runs(const std::string& line) {
     if (line.substr(0, 9).find('>') != std::string::npos) return {{line, QColor(128, 0, 0), true}};
     std::vector<qt::TextRun> runs;
-    bool caret = false, tilde = false, percent = false, high = false;
-    auto style = [&](qt::TextRun& r) {
-        r.colour = QColor();
-        r.bold = false;
-        if (percent || high) {
-            r.colour = QColor(255, 0, 0);
-            r.bold = true;
-        } else if (caret || tilde) {
-            r.colour = Qt::black;
-        }
+    auto add = [&runs](std::string text, QColor colour, bool bold) {
+        if (!text.empty()) runs.push_back({std::move(text), colour, bold});
     };
-    qt::TextRun current;
-    style(current);
-    auto flush = [&] {
-        if (!current.text.empty()) runs.push_back(current);
-        current = qt::TextRun{};
-        style(current);
-    };
-    for (char c : line) {
-        bool* marker = c == '^' ? &caret : c == '~' ? &tilde : c == '%' ? &percent : c == '\x81' ? &high : nullptr;
-        if (!marker) {
-            current.text += c;
-            continue;
-        }
-        flush();
-        *marker = !*marker;
-        style(current);
+    std::size_t pos = 0;
+    const std::size_t host = host_end(line);
+    if (host != std::string::npos) {
+        add(line.substr(1, host - 1), Qt::black, false);
+        pos = host + 1;
     }
-    flush();
+    if (const auto status = status_marks(line, pos)) {
+        add(line.substr(pos, status->first - pos), QColor(), false);
+        add(line.substr(status->first + 1, status->second - status->first - 1), QColor(255, 0, 0), true);
+        pos = status->second + 1;
+    }
+    add(line.substr(pos), QColor(), false);
     return runs;
 }
 
@@ -119,6 +139,7 @@ Tserver_logs::Tserver_logs(QWidget* parent) : QWidget(parent) {
     max_label->setFont(bold);
     max_label->setAlignment(Qt::AlignCenter);
     max_edit_ = new QLineEdit(this);
+    max_label->setBuddy(max_edit_);
     max_edit_->setObjectName(QStringLiteral("maxLines"));
     max_edit_->setToolTip(QStringLiteral("Enter how many lines to maintain in this log"));
     max_edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}")), max_edit_));
@@ -165,7 +186,6 @@ void Tserver_logs::add_lines(int kind, const std::vector<std::string>& lines) {
     const int total = v->line_count() + static_cast<int>(fresh.size());
     if (total > static_cast<int>(keep)) v->remove_first(total - static_cast<int>(keep));
     v->append_lines(std::move(fresh));
-    v->scroll_to_end();
 }
 
 void Tserver_logs::show_kind(int index) {
@@ -181,7 +201,7 @@ void Tserver_logs::show_kind(int index) {
 
 void Tserver_logs::update_keep_button() {
     const bool kept = keep_[static_cast<std::size_t>(shown_)];
-    keep_button_->setText(kept ? QStringLiteral(" Stop Logging") : QStringLiteral(" Start Logging"));
+    set_caption(keep_button_, kept ? QStringLiteral(" Stop Logging") : QStringLiteral(" Start Logging"));
     const QPixmap& p = kept ? stop_ : play_;
     keep_button_->setIcon(p.isNull() ? QIcon() : QIcon(p));
 }

@@ -18,9 +18,9 @@ class QLineEdit;
 namespace vv::console {
 
 // How a log line is drawn: a line with ">" among its first nine characters
-// is bold dark red; otherwise text between two "^" (or two "~") is black,
-// text between two "%" (or two 0x81 bytes) bold red, and the markers
-// themselves are left out.
+// is bold dark red; otherwise the server's markers of an access line are
+// left out, the host they enclose drawn black and a status of 400 or more
+// bold red. Every other character is shown as it is.
 std::vector<qt::TextRun> log_line_runs(const std::string& line);
 
 class Tserver_logs : public QWidget {

@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QUrl>
+#include <optional>
 
 #include "console/console_pictures.h"
+#include "console/screen_parts.h"
 #include "console/settings_writes.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "platform/qt/qt_text.h"
@@ -14,8 +16,8 @@
 namespace vv::console {
 namespace {
 
-const std::string kStats = ini_path("server_stats.dat");
-const std::string kConfig = ini_path("server_config.dat");
+const std::string kStats = ini_path(kServerStatsFile);
+const std::string kConfig = ini_path(kServerConfigFile);
 
 QString qs(const std::string& s) { return qt::to_qstring(s); }
 
@@ -29,6 +31,9 @@ Tserver_status::Tserver_status(QWidget* parent) : QWidget(parent) {
     play_ = console_picture("System_icon_play_1.BMP");
     stop_ = console_picture("System_icon_stop_1.BMP");
     eye_ = console_picture("System_icon_eye_1.BMP");
+    offline_picture_ = console_picture("System_image_server_offline_1.BMP");
+    starting_picture_ = console_picture("System_image_server_starting_1.BMP");
+    online_picture_ = console_picture("System_image_server_online_1.BMP");
 
     start_ = new QPushButton(this);
     start_->setObjectName(QStringLiteral("startButton"));
@@ -44,9 +49,12 @@ Tserver_status::Tserver_status(QWidget* parent) : QWidget(parent) {
     view_->setGeometry(490, 168, 80, 25);
     connect(view_, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(QUrl(connect_address())); });
 
-    const std::string stored = read_setting_of(kStats, "pagesviewed");
-    counter_ = int_from_text(stored);
-    if (stored.empty()) write_settings(kStats, {{"pagesviewed", "0"}}, "Server Statistics");
+    // An unreadable file has been reported already: the count starts at 0
+    // and nothing is written until there is a count to keep.
+    const std::optional<std::string> stored = try_read_setting(kStats, "pagesviewed");
+    counter_ = int_from_text(stored.value_or("0"));
+    saved_counter_ = counter_;
+    if (stored && stored->empty()) write_settings(kStats, {{"pagesviewed", "0"}}, "Server Statistics");
     set_state(ServerState::Offline);
     refresh_figures();
 }
@@ -55,7 +63,7 @@ Tserver_status::~Tserver_status() { save_counter(); }
 
 QString Tserver_status::port_text() const {
     if (state_ == ServerState::Online && listening_port_ != 0) return QString::number(listening_port_);
-    return QString::number(int_from_text(read_setting_of(kConfig, "Port")));
+    return QString::number(configured_port_);
 }
 
 void Tserver_status::set_listening_port(std::uint16_t port) {
@@ -79,19 +87,22 @@ QString Tserver_status::connect_address() const {
 
 void Tserver_status::set_state(ServerState state) {
     state_ = state;
+    // The port can change only while the server is Offline, so it is read
+    // when the state changes, not while drawing.
+    configured_port_ = int_from_text(read_setting_of(kConfig, "Port"));
     switch (state) {
     case ServerState::Offline:
-        start_->setText(QStringLiteral("  Start Server  "));
+        set_caption(start_, QStringLiteral("  Start Server  "));
         start_->setIcon(play_.isNull() ? QIcon() : QIcon(play_));
         start_->setToolTip(QStringLiteral("Start the Vuriruri Server so users can use the website"));
         break;
     case ServerState::Starting:
     case ServerState::Stopping:
-        start_->setText(QStringLiteral("  Cancel  "));
+        set_caption(start_, QStringLiteral("  Cancel  "));
         start_->setIcon(stop_.isNull() ? QIcon() : QIcon(stop_));
         break;
     case ServerState::Online:
-        start_->setText(QStringLiteral("  Stop Server  "));
+        set_caption(start_, QStringLiteral("  Stop Server  "));
         start_->setIcon(stop_.isNull() ? QIcon() : QIcon(stop_));
         start_->setToolTip(QStringLiteral("Stop the Vuriruri Server so users cannot use the website"));
         break;
@@ -117,6 +128,10 @@ void Tserver_status::refresh_figures() {
 }
 
 void Tserver_status::save_counter() {
+    // Written once per new count: closing the window and destroying the
+    // screen do not write (or report a failure) twice.
+    if (counter_ == saved_counter_) return;
+    saved_counter_ = counter_;
     write_settings(kStats, {{"pagesviewed", std::to_string(counter_)}}, "Server Statistics");
 }
 
@@ -154,10 +169,9 @@ void Tserver_status::paintEvent(QPaintEvent*) {
     g.setColorAt(1, QColor(84, 92, 104));
     p.fillRect(banner, g);
 
-    const char* picture = state_ == ServerState::Offline  ? "System_image_server_offline_1.BMP"
-                          : state_ == ServerState::Online ? "System_image_server_online_1.BMP"
-                                                          : "System_image_server_starting_1.BMP";
-    const QPixmap pic = console_picture(picture);
+    const QPixmap& pic = state_ == ServerState::Offline  ? offline_picture_
+                         : state_ == ServerState::Online ? online_picture_
+                                                         : starting_picture_;
     if (!pic.isNull()) p.drawPixmap(15, 15, pic);
 
     QFont f = font();

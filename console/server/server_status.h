@@ -57,11 +57,14 @@ private:
     std::uint16_t listening_port_ = 0;
     std::uint32_t listening_address_ = 0;
     std::int64_t counter_ = 0;
+    std::int64_t saved_counter_ = 0; // the count last written (or tried)
+    int configured_port_ = 0;        // Port of server_config.dat
     ContentFigures figures_;
     QString host_name_, address_;
     QPushButton* start_ = nullptr;
     QPushButton* view_ = nullptr;
     QPixmap play_, stop_, eye_;
+    QPixmap offline_picture_, starting_picture_, online_picture_;
 };
 
 } // namespace vv::console

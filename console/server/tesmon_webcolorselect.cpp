@@ -1,8 +1,8 @@
 #include "console/server/tesmon_webcolorselect.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "platform/qt/qt_web_colour_dialog.h"
 
@@ -16,7 +16,15 @@ Colour from_qcolor(const QColor& c) {
 Ttesmon_webcolorselect::Ttesmon_webcolorselect(QWidget* parent, int square, bool with_button)
     : QWidget(parent), square_(square) {
     setToolTip(QStringLiteral("Click here to select a new color"));
-    setCursor(Qt::PointingHandCursor);
+    square_button_ = new QToolButton(this);
+    square_button_->setObjectName(QStringLiteral("square"));
+    square_button_->setGeometry(0, 0, square, square);
+    square_button_->setIconSize(QSize(square, square));
+    square_button_->setAutoRaise(true);
+    square_button_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+    square_button_->setCursor(Qt::PointingHandCursor);
+    square_button_->setToolTip(toolTip());
+    connect(square_button_, &QToolButton::clicked, this, &Ttesmon_webcolorselect::choose);
     if (with_button) {
         button_ = new QPushButton(QStringLiteral("Change ..."), this);
         button_->setObjectName(QStringLiteral("change"));
@@ -27,11 +35,21 @@ Ttesmon_webcolorselect::Ttesmon_webcolorselect(QWidget* parent, int square, bool
     } else {
         resize(square, square);
     }
+    set_colour(0);
 }
 
 void Ttesmon_webcolorselect::set_colour(Colour c) {
     colour_ = c & 0xFFFFFF;
-    update();
+    // The square, drawn when the colour changes. Its frame stands out from
+    // the colour: black on light colours, white on dark ones.
+    QPixmap picture(square_, square_);
+    const QColor q = to_qcolor(colour_);
+    picture.fill(q);
+    QPainter p(&picture);
+    p.setPen(q.red() + q.green() + q.blue() >= 280 ? Qt::black : Qt::white);
+    p.drawRect(0, 0, square_ - 1, square_ - 1);
+    p.end();
+    square_button_->setIcon(QIcon(picture));
 }
 
 void Ttesmon_webcolorselect::choose() {
@@ -39,19 +57,6 @@ void Ttesmon_webcolorselect::choose() {
     if (dialog.exec() != QDialog::Accepted) return;
     set_colour(from_qcolor(dialog.colour()));
     emit colour_chosen(colour_);
-}
-
-void Ttesmon_webcolorselect::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QColor c = to_qcolor(colour_);
-    p.fillRect(QRect(0, 0, square_, square_), c);
-    // The frame stands out from the colour: black on light colours, white on dark ones.
-    p.setPen(c.red() + c.green() + c.blue() >= 280 ? Qt::black : Qt::white);
-    p.drawRect(0, 0, square_ - 1, square_ - 1);
-}
-
-void Ttesmon_webcolorselect::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && QRect(0, 0, square_, square_).contains(event->pos())) choose();
 }
 
 } // namespace vv::console

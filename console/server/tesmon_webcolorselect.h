@@ -1,11 +1,13 @@
 #pragma once
 // Colour chooser: a square filled with the chosen colour and, in its full
-// form, a "Change ..." button; either opens the web-colour dialog.
+// form, a "Change ..." button; either opens the web-colour dialog. The square
+// is a button too, so keyboard and screen reader reach it; its owner names it.
 #include <QWidget>
 
 #include "foundation/tesmon_standard_functions.h"
 
 class QPushButton;
+class QToolButton;
 
 namespace vv::console {
 
@@ -23,17 +25,15 @@ public:
     void set_colour(Colour c); // no notification
     // Opens the dialog; on OK takes its colour and notifies.
     void choose();
+    QToolButton* square() const { return square_button_; }
 
 signals:
     void colour_chosen(vv::Colour colour);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
     Colour colour_ = 0;
     int square_;
+    QToolButton* square_button_ = nullptr;
     QPushButton* button_ = nullptr;
 };
 

@@ -1,17 +1,19 @@
 #include "console/server/tesmon_webfontcombobox.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <algorithm>
 
 #include "console/console_pictures.h"
 
 namespace vv::console {
 namespace {
 
-// Each font name in its own face at 10 points with the chooser's styles and
-// colour, on white, after the TrueType picture.
+// Each font name in its face (Ttesmon_webfontcombobox::face) at 10 points
+// with the chooser's styles and colour, on white, after the TrueType picture.
 class FontItemDelegate : public QStyledItemDelegate {
 public:
     FontItemDelegate(Ttesmon_webfontcombobox* owner, QObject* parent)
@@ -22,7 +24,7 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         p->fillRect(option.rect, selected ? QColor(0xDD, 0xE6, 0xF2) : QColor(Qt::white));
         if (!picture_.isNull()) p->drawPixmap(option.rect.left() + 2, option.rect.top() + 1, 16, 16, picture_);
-        QFont f(index.data().toString());
+        QFont f = owner_->face(index.row());
         f.setPointSize(10);
         f.setBold(sf.bold);
         f.setItalic(sf.italic);
@@ -38,8 +40,10 @@ private:
     QPixmap picture_;
 };
 
-QToolButton* tile(const char* picture, const char* fallback, const char* hint, int x, QWidget* parent) {
+QToolButton* tile(const char* name, const char* picture, const char* fallback, const char* hint, int x,
+                  QWidget* parent) {
     auto* t = new QToolButton(parent);
+    t->setAccessibleName(QString::fromLatin1(name));
     t->setCheckable(true);
     t->setGeometry(x, 2, 21, 21);
     t->setToolTip(QString::fromLatin1(hint));
@@ -59,13 +63,18 @@ Ttesmon_webfontcombobox::Ttesmon_webfontcombobox(QWidget* parent) : QWidget(pare
     setAttribute(Qt::WA_StyledBackground, true);
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("fontList"));
+    // Looked up once: which of the site's fonts this computer has.
+    for (std::size_t i = 0; i < kSiteFonts.size(); ++i)
+        faces_[i] = QFontDatabase::hasFamily(QString::fromLatin1(kSiteFonts[i])) ? QFont(QString::fromLatin1(kSiteFonts[i]))
+                                                                                  : list_->font();
     for (const char* name : kSiteFonts) list_->addItem(QString::fromLatin1(name));
     list_->setItemDelegate(new FontItemDelegate(this, list_));
     list_->setGeometry(0, 0, 200, 24);
     const int right = 200;
-    bold_ = tile("System_icon_bold_1.bmp", "B", "Select this to make the font appear bold", right + 5, this);
-    italic_ = tile("System_icon_italic_1.bmp", "I", "Select this to make the font appear italic", right + 28, this);
-    underline_ = tile("System_icon_underline_1.bmp", "U", "Select this to make the font appear underlined",
+    bold_ = tile("Bold", "System_icon_bold_1.bmp", "B", "Select this to make the font appear bold", right + 5, this);
+    italic_ = tile("Italic", "System_icon_italic_1.bmp", "I", "Select this to make the font appear italic", right + 28,
+                   this);
+    underline_ = tile("Underline", "System_icon_underline_1.bmp", "U", "Select this to make the font appear underlined",
                       right + 51, this);
     bold_->setObjectName(QStringLiteral("bold"));
     italic_->setObjectName(QStringLiteral("italic"));
@@ -74,6 +83,8 @@ Ttesmon_webfontcombobox::Ttesmon_webfontcombobox(QWidget* parent) : QWidget(pare
     colour_->setObjectName(QStringLiteral("fontColour"));
     colour_->move(right + 75, 1);
     colour_->setToolTip(QStringLiteral("Select the font style for the text"));
+    colour_->square()->setToolTip(colour_->toolTip());
+    colour_->square()->setAccessibleName(QStringLiteral("Font Color"));
 
     auto notify = [this] {
         show_choice();
@@ -82,6 +93,10 @@ Ttesmon_webfontcombobox::Ttesmon_webfontcombobox(QWidget* parent) : QWidget(pare
     connect(list_, &QComboBox::currentIndexChanged, this, notify);
     for (QToolButton* t : {bold_, italic_, underline_}) connect(t, &QToolButton::toggled, this, notify);
     connect(colour_, &Ttesmon_webcolorselect::colour_chosen, this, notify);
+}
+
+QFont Ttesmon_webfontcombobox::face(int index) const {
+    return faces_.at(static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(faces_.size()) - 1)));
 }
 
 SiteFont Ttesmon_webfontcombobox::site_font() const {
@@ -103,7 +118,7 @@ void Ttesmon_webfontcombobox::set_site_font(const SiteFont& font) {
 void Ttesmon_webfontcombobox::show_choice() {
     // The closed list shows the chosen font as it will look.
     const SiteFont sf = site_font();
-    QFont f(QString::fromLatin1(kSiteFonts[static_cast<std::size_t>(sf.index)]));
+    QFont f = face(sf.index);
     f.setPointSize(9);
     f.setBold(sf.bold);
     f.setItalic(sf.italic);

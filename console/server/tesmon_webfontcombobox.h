@@ -1,7 +1,10 @@
 #pragma once
 // Font chooser: a drop-down list of the site's ten fonts, each shown in its
 // own face with the chosen styles and colour, three style tiles (bold,
-// italic, underline) and a small colour chooser.
+// italic, underline) and a small colour chooser. A font this computer does
+// not have is shown in the list's normal face, never in a stand-in that the
+// system picks for it.
+#include <QFont>
 #include <QWidget>
 #include <array>
 
@@ -30,6 +33,9 @@ public:
     SiteFont site_font() const;
     void set_site_font(const SiteFont& font); // no notification
 
+    // The face the font of kSiteFonts[index] is shown in.
+    QFont face(int index) const;
+
     QComboBox* list() const { return list_; }
     QToolButton* bold_tile() const { return bold_; }
     QToolButton* italic_tile() const { return italic_; }
@@ -47,6 +53,7 @@ private:
     QToolButton* italic_ = nullptr;
     QToolButton* underline_ = nullptr;
     Ttesmon_webcolorselect* colour_ = nullptr;
+    std::array<QFont, kSiteFonts.size()> faces_;
     bool setting_ = false;
 };
 

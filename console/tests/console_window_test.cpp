@@ -5,21 +5,31 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -37,10 +47,13 @@
 #include "console/server_link.h"
 #include "console/server/server_logs.h"
 #include "console/server/server_status.h"
+#include "console/splash_form.h"
 #include "console/status_bar.h"
 #include "console/tests/modal_windows.h"
 #include "console/server/tesmon_webcolorselect.h"
 #include "console/server/tesmon_webfontcombobox.h"
+#include "console/tests/accessible_names.h"
+#include "foundation/data_paths.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "foundation/tesmon_standard_ini.h"
 #include "foundation/time_items.h"
@@ -53,6 +66,7 @@
 
 using namespace vv;
 using namespace vv::console;
+namespace a11y = vv::test;
 using vv::test::answer_next_message;
 using vv::test::on_next_modal;
 using vv::test::SeenMessage;
@@ -63,7 +77,55 @@ std::string ini(const test::InstallRoot& root, const char* name) { return test::
 
 std::string setting(const char* file, const char* key) {
     reset_settings_store();
-    return setting_in(std::string("Data\\ProgData\\Configuration\\INI\\") + file, key);
+    return setting_in(settings_path(Base::Console, file), key);
+}
+
+// Answers every message window (and any other dialog) with OK while it
+// lives, and remembers what each said.
+class MessageCounter {
+public:
+    MessageCounter() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible()) return;
+            const auto* t = d->findChild<QLabel*>(QStringLiteral("text"));
+            seen << d->windowTitle() + QStringLiteral(": ") + (t ? t->text().trimmed() : QString());
+            d->accept();
+        });
+        timer_.start(10);
+    }
+    QStringList seen;
+
+private:
+    QTimer timer_;
+};
+
+// A turn of the mouse wheel over `w`, delivered as the window system
+// delivers it (spontaneous, so that Qt hands it on to the parents).
+void wheel_over(QWidget* w, int steps) {
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w, &e);
+}
+
+// The captions that label a control for assistive technology.
+QStringList labels_of(QWidget* w) {
+    QStringList out;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    for (const auto& [other, relation] : a->relations(QAccessible::Label)) out << other->text(QAccessible::Name);
+    return out;
+}
+
+// The contrast of two colours as the web's accessibility guidelines measure it.
+double contrast(const QColor& a, const QColor& b) {
+    auto lum = [](const QColor& c) {
+        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 int state_of(const TForm1& f) { return static_cast<int>(f.server_state()); }
@@ -90,7 +152,7 @@ QByteArray http_get(std::uint16_t port, const char* path) {
 class ConsoleWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::InstallRoot> root_;
+    std::unique_ptr<vv::test::InstallRoot> root_;
     std::string previous_dir_;
 
     std::unique_ptr<TForm1> open_window(CommandLine cl = loopback()) {
@@ -103,9 +165,9 @@ class ConsoleWindowTest : public QObject {
 
 private slots:
     void init() {
-        root_ = std::make_unique<test::InstallRoot>();
-        test::write_file(root_->ini("server_logs_config.dat"),
-                         test::settings_bytes({{"loglog1", "TRUE"}, {"log1max", "500"}, {"loglog2", "TRUE"},
+        root_ = std::make_unique<vv::test::InstallRoot>();
+        vv::test::write_file(root_->ini("server_logs_config.dat"),
+                         vv::test::settings_bytes({{"loglog1", "TRUE"}, {"log1max", "500"}, {"loglog2", "TRUE"},
                                                {"log2max", "500"}, {"loglog3", "FALSE"}, {"log3max", "10"},
                                                {"loglog4", "TRUE"}, {"log4max", "3"}}));
         char cwd[4096];
@@ -211,8 +273,8 @@ private slots:
 
     void unreadable_pictures_are_left_out() {
         // A broken help picture: help messages are not shown; nothing else suffers.
-        test::write_file(*root_ / "Data/ProgData/Images/System_statusbar_help.bmp", "BM broken");
-        test::write_file(*root_ / "Data/ProgData/Images/System_bar_server_config.bmp", std::string(10, '\xFF'));
+        vv::test::write_file(*root_ / "Data/ProgData/Images/System_statusbar_help.bmp", "BM broken");
+        vv::test::write_file(*root_ / "Data/ProgData/Images/System_bar_server_config.bmp", std::string(10, '\xFF'));
         auto f = open_window();
         QVERIFY(f);
         const QString welcome = f->status_bar()->message_text();
@@ -311,7 +373,7 @@ private slots:
     void help_page_shows_the_help_file() {
         auto f = open_window();
         QVERIFY(f);
-        test::write_file(*root_ / "Data/Server/SvrRoot/help/help_sa_and_is.html",
+        vv::test::write_file(*root_ / "Data/Server/SvrRoot/help/help_sa_and_is.html",
                          "<html><body><h1>Console help</h1><p>Start here.</p></body></html>");
         QTest::mouseClick(f->bar()->caption_button(5), Qt::LeftButton);
         QTest::mouseClick(f->bar()->item_button(5, 1), Qt::LeftButton);
@@ -361,6 +423,17 @@ private slots:
         QTRY_COMPARE(status->counter(), before + 1);
         QTRY_VERIFY(f->server_logs()->view(1)->line_count() >= 1);
         QVERIFY(QString::fromStdString(f->server_logs()->view(1)->lines().back()).contains(QStringLiteral("/index.html")));
+        // The server's own line of a 404 shows its status bold red, without markers.
+        QVERIFY(http_get(port, "/no~such%25page.html").startsWith("HTTP/1.0 404"));
+        qt::LineView* access = f->server_logs()->view(1);
+        QTRY_VERIFY(QString::fromStdString(access->lines().back()).contains(QStringLiteral("no~such")));
+        const auto runs = access->runs(access->line_count() - 1);
+        QVERIFY(std::any_of(runs.begin(), runs.end(), [](const qt::TextRun& r) {
+            return r.text == "404 (Not Found)" && r.bold && r.colour == QColor(255, 0, 0);
+        }));
+        // The server logs the decoded path; its "~" and "%" are shown as they are.
+        QVERIFY(access->shown_text(access->line_count() - 1).contains(QStringLiteral("/no~such%page.html")));
+        QVERIFY(!access->shown_text(access->line_count() - 1).contains(QStringLiteral("%404")));
 
         QTest::mouseClick(status->start_button(), Qt::LeftButton);
         QCOMPARE(state_of(*f), int(ServerState::Stopping));
@@ -416,8 +489,8 @@ private slots:
     }
 
     void start_mode_and_r_start_the_server_once() {
-        test::write_file(root_->ini("server_config.dat"),
-                         test::settings_bytes({{"Port", "8080"}, {"StartServer", "On Computer Startup"}, {"M2Tray", "FALSE"}}));
+        vv::test::write_file(root_->ini("server_config.dat"),
+                         vv::test::settings_bytes({{"Port", "8080"}, {"StartServer", "On Computer Startup"}, {"M2Tray", "FALSE"}}));
         CommandLine cl = loopback();
         cl.run_now = true;
         auto f = open_window(cl);
@@ -431,8 +504,8 @@ private slots:
 
     void content_figures_count_the_data_folder() {
         // Two profiles, three resources (and a torn record that does not count).
-        test::write_file(*root_ / "Data/Profiles/DataBase/MasterUser.dat", std::string(2 * 7248, '\0'));
-        test::write_file(*root_ / "Data/Resources/DataBase/ResourceMaster.dat", std::string(3 * 1309 + 100, '\0'));
+        vv::test::write_file(*root_ / "Data/Profiles/DataBase/MasterUser.dat", std::string(2 * 7248, '\0'));
+        vv::test::write_file(*root_ / "Data/Resources/DataBase/ResourceMaster.dat", std::string(3 * 1309 + 100, '\0'));
         const DateTime now = DateTime::now();
         const DateTime past{now.days - 2}, future{now.days + 2}, later{now.days + 40};
         auto file_for = [](const char* prefix, DateTime d) {
@@ -453,7 +526,7 @@ private slots:
         add(bookings[file_for("rRoom 1", future)], future, later);
         add(bookings[file_for("rCar", later)], later, later);
         for (auto& [name, items] : bookings) save_time_items("Data\\Resources\\MonthlyData\\" + name, items);
-        test::write_file(*root_ / "Data/Online/StructureData/tv2.dat",
+        vv::test::write_file(*root_ / "Data/Online/StructureData/tv2.dat",
                          "\xA1name\xA1Online Root\xA1type\xA1" "directory\xA1key\xA1" "111\r\n"
                          "\t\xA1sort\xA1" "a!\xA1name\xA1" "a\xA1type\xA1" "directory\xA1hidden\xA1" "FALSE\r\n"
                          "\t\t\xA1sort\xA1" "b!\xA1name\xA1" "b\xA1type\xA1link\xA1url\xA1http://x/\r\n"
@@ -468,7 +541,7 @@ private slots:
         QCOMPARE(f.online_folders, std::int64_t(2));
 
         // An unreadable tree keeps the figure it had.
-        test::write_file(*root_ / "Data/Online/StructureData/tv2.dat", "\t\t\xA1name\xA1too deep\r\n");
+        vv::test::write_file(*root_ / "Data/Online/StructureData/tv2.dat", "\t\t\xA1name\xA1too deep\r\n");
         const ContentFigures kept = count_content(now, f);
         QCOMPARE(kept.online_resources, std::int64_t(2));
         QCOMPARE(kept.online_folders, std::int64_t(2));
@@ -567,15 +640,15 @@ private slots:
         QVERIFY(entry.find(root_->path() + "/xdg/autostart/") == 0);
         screen.start_combo()->setCurrentText(QStringLiteral("On Computer Startup"));
         QCOMPARE(setting("server_config.dat", "StartServer"), std::string("On Computer Startup"));
-        QVERIFY(test::exists(entry));
+        QVERIFY(vv::test::exists(entry));
         const std::string program = QCoreApplication::applicationFilePath().toStdString();
-        QVERIFY(test::read_file(entry).find("\nExec=\"" + program + "\" /r\n") != std::string::npos);
+        QVERIFY(vv::test::read_file(entry).find("\nExec=\"" + program + "\" /r\n") != std::string::npos);
         screen.start_combo()->setCurrentText(QStringLiteral("Manually"));
-        QVERIFY(!test::exists(entry));
+        QVERIFY(!vv::test::exists(entry));
         screen.start_combo()->setCurrentText(QStringLiteral("On Computer Startup"));
-        QVERIFY(test::exists(entry));
+        QVERIFY(vv::test::exists(entry));
         screen.start_combo()->setCurrentText(QStringLiteral("On Running Program"));
-        QVERIFY(!test::exists(entry));
+        QVERIFY(!vv::test::exists(entry));
         QCOMPARE(setting("server_config.dat", "StartServer"), std::string("On Running Program"));
         QCOMPARE(platform::exec_quoted("/opt/a b/$x\"y"), std::string("\"/opt/a b/\\$x\\\"y\""));
     }
@@ -583,7 +656,7 @@ private slots:
     void a_failed_write_is_shown_and_leaves_the_file() {
         Tserver_config screen;
         const std::string before = ini(*root_, "server_config.dat");
-        test::write_file(root_->ini("server_config.dat.tmp/blocker"), "x"); // the temporary copy cannot be made
+        vv::test::write_file(root_->ini("server_config.dat.tmp/blocker"), "x"); // the temporary copy cannot be made
         auto seen = answer_next_message();
         screen.port_edit()->setValue(7070);
         QTRY_VERIFY(!seen->caption.isEmpty());
@@ -640,6 +713,19 @@ private slots:
         on_next_modal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
         a->background_colour()->choose();
         QCOMPARE(setting("server_appearance.dat", "BCol"), std::string("$0080FF00"));
+        // The square is a named button: a click, or a screen reader's press, opens the dialog.
+        QCOMPARE(a11y::accessible_name(a->background_colour()->square()), QStringLiteral("Background Color"));
+        on_next_modal([](QWidget* w) {
+            auto* d = qobject_cast<qt::WebColourDialog*>(w);
+            d->set_colour(QColor(0, 0, 128));
+            d->accept();
+        });
+        QTest::mouseClick(a->background_colour()->square(), Qt::LeftButton);
+        QCOMPARE(setting("server_appearance.dat", "BCol"), std::string("clNavy"));
+        // Its frame stands out: white around a dark colour.
+        const QImage square = a->background_colour()->square()->icon().pixmap(30, 30).toImage();
+        QCOMPARE(square.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(square.pixelColor(15, 15), QColor(0, 0, 128));
     }
 
     void appearance_writes_the_fonts() {
@@ -673,8 +759,8 @@ private slots:
     }
 
     void appearance_reads_garbage_safely() {
-        test::write_file(root_->ini("server_appearance.dat"),
-                         test::settings_bytes({{"PCol", "clNoSuchColour"}, {"BCol", "$00FFFF"}, {"NF_X", "12"},
+        vv::test::write_file(root_->ini("server_appearance.dat"),
+                         vv::test::settings_bytes({{"PCol", "clNoSuchColour"}, {"BCol", "$00FFFF"}, {"NF_X", "12"},
                                                {"MF_X", "-3"}, {"HF_X", "abc"}, {"HF_B", "True"}, {"HF_C", "255"},
                                                {"CompLogo", "Data\\Server\\SvrRoot\\Images\\CompanyLogo\\gone.JPG"}}));
         Tserver_appearance_scroll scroll;
@@ -708,7 +794,7 @@ private slots:
         logo->load_from(jpeg);
         QCOMPARE(setting("server_appearance.dat", "CompLogo"),
                  std::string("Data\\Server\\SvrRoot\\Images\\CompanyLogo\\Logo0.JPG"));
-        QVERIFY(test::exists(*root_ / "Data/Server/SvrRoot/Images/CompanyLogo/Logo0.JPG"));
+        QVERIFY(vv::test::exists(*root_ / "Data/Server/SvrRoot/Images/CompanyLogo/Logo0.JPG"));
         QVERIFY(logo->picture_shown());
         logo->load_from(gif);
         QCOMPARE(setting("server_appearance.dat", "CompLogo"),
@@ -717,17 +803,17 @@ private slots:
         QCOMPARE(setting("server_appearance.dat", "ScaleLogo"), std::string(logo->scale() ? "TRUE" : "FALSE"));
 
         // A file that is not a picture is refused with a message; nothing changes.
-        test::write_file(*root_ / "notes.jpg", "this is not a picture");
+        vv::test::write_file(*root_ / "notes.jpg", "this is not a picture");
         auto seen = answer_next_message();
         logo->load_from(QString::fromStdString(*root_ / "notes.jpg"));
         QCOMPARE(seen->caption, QStringLiteral("Unable to Load Picture"));
         QCOMPARE(setting("server_appearance.dat", "CompLogo"),
                  std::string("Data\\Server\\SvrRoot\\Images\\CompanyLogo\\Logo1.GIF"));
-        QVERIFY(!test::exists(*root_ / "Data/Server/SvrRoot/Images/CompanyLogo/Logo2.JPG"));
+        QVERIFY(!vv::test::exists(*root_ / "Data/Server/SvrRoot/Images/CompanyLogo/Logo2.JPG"));
     }
 
     void picture_templates_cycle() {
-        test::TempDir folder;
+        vv::test::TempDir folder;
         QImage image(10, 10, QImage::Format_RGB32);
         image.fill(Qt::red);
         for (int n = 0; n < 3; ++n)
@@ -752,8 +838,8 @@ private slots:
         QCOMPARE(editor.template_counter(), 1);
         QCOMPARE(changes, 6);
         QCOMPARE(next_picture_name(rel, "User"), rel + "User0");
-        test::write_file(folder / "User0.JPG", "x");
-        test::write_file(folder / "User1.GIF", "x");
+        vv::test::write_file(folder / "User0.JPG", "x");
+        vv::test::write_file(folder / "User1.GIF", "x");
         QCOMPARE(next_picture_name(rel, "User"), rel + "User2");
         QVERIFY(::chdir(root_->path().c_str()) == 0);
     }
@@ -807,7 +893,7 @@ private slots:
         // Save writes the shown kind, then Clear empties it.
         logs.tabs()->setCurrentIndex(3);
         QVERIFY(logs.save_shown(QString::fromStdString(*root_ / "agents.txt")));
-        QCOMPARE(test::read_file(*root_ / "agents.txt"), std::string("agent 3\r\nagent 4\r\nagent 5\r\n"));
+        QCOMPARE(vv::test::read_file(*root_ / "agents.txt"), std::string("agent 3\r\nagent 4\r\nagent 5\r\n"));
         QTest::mouseClick(logs.clear_button(), Qt::LeftButton);
         QCOMPARE(logs.view(4)->line_count(), 0);
         QCOMPARE(logs.max_edit()->text(), QStringLiteral("3"));
@@ -856,9 +942,25 @@ private slots:
         QTest::newRow("200 access line") << "^host^ - [t] \"GET / HTTP/1.0\" 200512"
                                          << QStringList{"host", " - [t] \"GET / HTTP/1.0\" 200512"}
                                          << QStringList{"black", "view"};
-        QTest::newRow("tilde and 0x81 pairs") << QString::fromLatin1("a~b~c\x81" "d\x81")
-                                              << QStringList{"a", "b", "c", "d"}
-                                              << QStringList{"view", "black", "view", "red"};
+        // Characters of the request are shown as they are: only the server's
+        // own markers (the host's "^" pair, the status's "%" pair) colour a line.
+        QTest::newRow("tilde and percent in the path")
+            << QString::fromLatin1("^h^ - [t] \"GET /~john/100%25 HTTP/1.0\" %404 (Not Found)%-")
+            << QStringList{"h", " - [t] \"GET /~john/100%25 HTTP/1.0\" ", "404 (Not Found)", "-"}
+            << QStringList{"black", "view", "red", "view"};
+        QTest::newRow("as the server writes it, a space before the byte count")
+            << "^localhost^ - [t] \"GET /a%25b HTTP/1.0\" %404 (Not Found)% -"
+            << QStringList{"localhost", " - [t] \"GET /a%25b HTTP/1.0\" ", "404 (Not Found)", " -"}
+            << QStringList{"black", "view", "red", "view"};
+        QTest::newRow("percent in the path of a 200") << "^h^ - [t] \"GET /a%20b/~x~ HTTP/1.0\" 200512"
+                                                      << QStringList{"h", " - [t] \"GET /a%20b/~x~ HTTP/1.0\" 200512"}
+                                                      << QStringList{"black", "view"};
+        QTest::newRow("status-like text inside the path")
+            << "^h^ - [t] \"GET /\" %404 (x)%.html HTTP/1.0\" 200512"
+            << QStringList{"h", " - [t] \"GET /\" %404 (x)%.html HTTP/1.0\" 200512"} << QStringList{"black", "view"};
+        QTest::newRow("markers of other log kinds are text")
+            << QString::fromLatin1("a~b~c\x81" "d\x81 ^x^ 50%") << QStringList{QString::fromLatin1("a~b~c\x81" "d\x81 ^x^ 50%")}
+            << QStringList{"view"};
         QTest::newRow("arrow early") << "ab -> /x %404%" << QStringList{"ab -> /x %404%"} << QStringList{"dark"};
         QTest::newRow("arrow late") << "http://intranet/ -> /x" << QStringList{"http://intranet/ -> /x"}
                                     << QStringList{"view"};
@@ -903,6 +1005,299 @@ private slots:
         QCOMPARE(logs.view(1)->lines().back(), std::string("^h^ line 9999"));
         QCOMPARE(logs.view(2)->lines().back(), std::string("error 99"));
         QVERIFY(batches >= 1 && batches < 10000); // handed over in batches, not line by line
+    }
+
+    // ---- What an administrator meets ----
+
+    void server_screens_name_every_control() {
+        auto f = open_window();
+        QVERIFY(f);
+        for (QWidget* screen : std::initializer_list<QWidget*>{f->server_status(), f->server_config(),
+                                                               f->server_appearance(), f->server_logs()})
+            QVERIFY2(a11y::unnamed_controls(screen).isEmpty(), qPrintable(a11y::unnamed_controls(screen).join(", ")));
+        QCOMPARE(a11y::accessible_name(f->server_config()->port_edit()), QStringLiteral("Run Server On Port"));
+        QCOMPARE(labels_of(f->server_config()->start_combo()), QStringList{QStringLiteral("Start Server")});
+        QCOMPARE(a11y::accessible_name(f->server_status()->start_button()), QStringLiteral("Start Server"));
+        // A screen reader's toggle action is a change like a click.
+        QAccessibleInterface* tray = QAccessible::queryAccessibleInterface(f->server_config()->tray_check());
+        tray->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(setting("server_config.dat", "M2Tray"), std::string("TRUE"));
+        // A combo box is read by its value, and by the caption it (or its chooser) is labelled by.
+        QCOMPARE(a11y::accessible_name(f->server_appearance()->screen()->font_chooser(1)),
+                 QStringLiteral("Alternate Text Font"));
+    }
+
+    void the_wheel_scrolls_and_changes_only_focused_values() {
+        auto f = open_window();
+        QVERIFY(f);
+        // The appearance screen, scrolled by the wheel over an unfocused font box.
+        QTest::mouseClick(f->bar()->caption_button(0), Qt::LeftButton);
+        QTest::mouseClick(f->bar()->item_button(0, 2), Qt::LeftButton);
+        Tserver_appearance* a = f->server_appearance()->screen();
+        QComboBox* fonts = a->font_chooser(1)->list();
+        QTRY_VERIFY(fonts->isVisible());
+        const int index = fonts->currentIndex();
+        const std::string before = ini(*root_, "server_appearance.dat");
+        QScrollBar* bar = f->server_appearance()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0); // the window is smaller than the screen
+        QCOMPARE(bar->value(), 0);
+        wheel_over(fonts, -2);
+        QCOMPARE(fonts->currentIndex(), index);
+        QVERIFY(!fonts->hasFocus());
+        QCOMPARE(ini(*root_, "server_appearance.dat"), before);
+        QVERIFY(bar->value() > 0);
+
+        // The port box of the settings screen: unfocused, the wheel leaves it.
+        QTest::mouseClick(f->bar()->item_button(0, 1), Qt::LeftButton);
+        QSpinBox* port = f->server_config()->port_edit();
+        QTRY_VERIFY(port->isVisible());
+        wheel_over(port, -1);
+        wheel_over(port->findChild<QLineEdit*>(), -1);
+        QCOMPARE(port->value(), 8080);
+        QCOMPARE(setting("server_config.dat", "Port"), std::string("8080"));
+        // With the keyboard focus the wheel changes it, as on any desktop.
+        port->setFocus();
+        QTRY_VERIFY(port->hasFocus());
+        wheel_over(port, 1);
+        QCOMPARE(port->value(), 8081);
+        QCOMPARE(setting("server_config.dat", "Port"), std::string("8081"));
+    }
+
+    void untouched_settings_keep_their_stored_values_data() {
+        QTest::addColumn<QByteArray>("port");
+        QTest::newRow("a port above 9999") << QByteArray("18080");
+        QTest::newRow("the highest port") << QByteArray("65535");
+        QTest::newRow("out of range") << QByteArray("70000");
+        QTest::newRow("not a number") << QByteArray("http");
+    }
+
+    void untouched_settings_keep_their_stored_values() {
+        QFETCH(QByteArray, port);
+        const std::string welcome = "Hello%20all+and%2Bmore";
+        vv::test::write_file(root_->ini("server_config.dat"),
+                         vv::test::settings_bytes({{"Port", port.toStdString()}, {"WMessage", welcome},
+                                               {"StartServer", "Manually"}, {"M2Tray", "FALSE"}}));
+        Tserver_config screen;
+        screen.show();
+        if (port == "18080") QCOMPARE(screen.port_edit()->value(), 18080);
+        screen.tray_check()->click();
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(screen.welcome_memo(), &out); // leaving the memo unchanged
+        QCOMPARE(setting("server_config.dat", "M2Tray"), std::string("TRUE"));
+        QCOMPARE(setting("server_config.dat", "Port"), port.toStdString());
+        QCOMPARE(setting("server_config.dat", "WMessage"), welcome);
+        // The port box takes every port the server can use.
+        screen.port_edit()->setValue(1000);
+        screen.port_edit()->setValue(65535);
+        QCOMPARE(setting("server_config.dat", "Port"), std::string("65535"));
+    }
+
+    void a_start_failure_is_not_covered_by_the_splash() {
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+        CommandLine cl = loopback(other.serverPort());
+        cl.run_now = true;
+        TForm2 splash;
+        TForm1 main_window(cl);
+        struct Seen {
+            QString caption;
+            bool shown = false, splash_up = true;
+            int ticks = -1;
+        };
+        auto seen = std::make_shared<Seen>();
+        on_next_modal([seen, &splash](QWidget* w) {
+            seen->caption = w->windowTitle();
+            seen->shown = w->isVisible();
+            seen->splash_up = splash.isVisible();
+            seen->ticks = splash.ticks();
+            qobject_cast<QDialog*>(w)->accept();
+        });
+        main_window.show();
+        splash.start(&main_window);
+        QVERIFY(splash.isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(seen->caption, QStringLiteral("Unable to Start Vuriruri Server"), 15000);
+        QVERIFY(seen->ticks < 5); // the message came while the splash was still due to be up
+        QVERIFY(seen->shown);
+        QVERIFY(!seen->splash_up);
+        // The splash stays away: it does not come back over the main window.
+        QTest::qWait(1200);
+        QVERIFY(!splash.isVisible());
+    }
+
+    void an_unwritable_settings_file_gives_one_message_and_changes_nothing() {
+        Tserver_config screen;
+        screen.show();
+        const std::string entry = platform::autostart_file(kAutostartName);
+        const std::string before = ini(*root_, "server_config.dat");
+        vv::test::write_file(root_->ini("server_config.dat.tmp/blocker"), "x"); // no temporary copy can be made
+        QSignalSpy tray(&screen, &Tserver_config::tray_setting_changed);
+        {
+            MessageCounter messages;
+            screen.tray_check()->click();
+            QTRY_COMPARE(messages.seen.size(), 1);
+            QTest::qWait(100);
+            QCOMPARE(messages.seen.size(), 1);
+        }
+        QVERIFY(!screen.tray_check()->isChecked()); // the screen shows what is stored
+        QCOMPARE(tray.count(), 0);
+        {
+            MessageCounter messages;
+            screen.start_combo()->setCurrentText(QStringLiteral("On Computer Startup"));
+            QTRY_COMPARE(messages.seen.size(), 1);
+            QTest::qWait(100);
+            QCOMPARE(messages.seen.size(), 1);
+        }
+        QVERIFY(!vv::test::exists(entry));
+        QCOMPARE(screen.start_combo()->currentText(), QStringLiteral("Manually"));
+        QCOMPARE(ini(*root_, "server_config.dat"), before);
+        QCOMPARE(tray.count(), 0);
+    }
+
+    void an_unwritable_statistics_file_is_reported_once_data() {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("readable, not writable") << true;
+        QTest::newRow("neither readable nor writable") << false;
+    }
+
+    void an_unwritable_statistics_file_is_reported_once() {
+        QFETCH(bool, readable);
+        if (readable) {
+            vv::test::write_file(root_->ini("server_stats.dat"), vv::test::settings_bytes({{"pagesviewed", ""}}));
+            vv::test::write_file(root_->ini("server_stats.dat.tmp/blocker"), "x");
+        } else {
+            vv::test::write_file(root_->ini("server_stats.dat/blocker"), "x"); // a folder where the file should be
+        }
+        MessageCounter messages;
+        auto f = open_window();
+        QVERIFY(f);
+        QTRY_COMPARE(messages.seen.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(messages.seen.size(), 1);
+        // Closing without a new count writes nothing, so reports nothing.
+        f->close();
+        f.reset();
+        QCOMPARE(messages.seen.size(), 1);
+        // A count that cannot be kept is reported once, not once per attempt.
+        auto g = open_window();
+        QVERIFY(g);
+        QTest::qWait(100);
+        const qsizetype opened = messages.seen.size();
+        g->server_status()->add_connection();
+        g->close();
+        QTRY_COMPARE(messages.seen.size(), opened + 1);
+        g.reset();
+        QTest::qWait(100);
+        QCOMPARE(messages.seen.size(), opened + 1);
+    }
+
+    void uninstalled_fonts_are_drawn_in_the_normal_face() {
+        Ttesmon_webfontcombobox chooser;
+        const QString normal = QFontInfo(QApplication::font()).family();
+        int missing = 0;
+        for (int i = 0; i < static_cast<int>(kSiteFonts.size()); ++i) {
+            const QString name = QString::fromLatin1(kSiteFonts[static_cast<std::size_t>(i)]);
+            const QString drawn = QFontInfo(chooser.face(i)).family();
+            if (QFontDatabase::hasFamily(name)) {
+                QCOMPARE(drawn, name);
+            } else {
+                ++missing;
+                QCOMPARE(drawn, normal); // not a stand-in of the system's choosing
+            }
+        }
+        if (missing == 0) QSKIP("every site font is installed here");
+        // The closed list shows the chosen font in the same face.
+        SiteFont sf;
+        sf.index = 6; // "Impact"
+        chooser.set_site_font(sf);
+        QCOMPARE(QFontInfo(chooser.list()->font()).family(), QFontInfo(chooser.face(6)).family());
+    }
+
+    void status_bar_messages_fit_and_states_are_readable() {
+        auto f = open_window();
+        QVERIFY(f);
+        Tstatus_bar* bar = f->status_bar();
+        QTest::mouseClick(f->bar()->caption_button(1), Qt::LeftButton);
+        const QString whole = QStringLiteral(
+            "The Employee Directory menu lets you manage entries in your company directory, and what information is "
+            "displayed on your Vuriruri.");
+        QCOMPARE(bar->message_text(), whole);
+        auto* label = bar->findChild<QLabel*>(QStringLiteral("messageText"));
+        // Either the whole text fits, or it ends in an ellipsis with the whole text as its hint.
+        if (bar->shown_message_text() != whole) {
+            QVERIFY(bar->shown_message_text().endsWith(QChar(0x2026)));
+            QCOMPARE(label->toolTip(), whole);
+        }
+        QVERIFY(label->fontMetrics().horizontalAdvance(bar->shown_message_text()) <= label->width());
+        for (QLabel* l : bar->findChildren<QLabel*>())
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
+        QCOMPARE(a11y::accessible_name(label), whole);
+        // A wider window shows more of it.
+        const int shown = bar->shown_message_text().size();
+        f->resize(1400, 600);
+        QTRY_VERIFY(bar->shown_message_text().size() > shown || bar->shown_message_text() == whole);
+
+        const QColor background = bar->palette().color(bar->backgroundRole());
+        for (ServerState s : {ServerState::Offline, ServerState::Starting, ServerState::Online, ServerState::Stopping}) {
+            bar->set_server_state(s);
+            QVERIFY2(contrast(bar->state_colour(), background) >= 3.0, qPrintable(bar->state_text()));
+        }
+        bar->set_server_state(ServerState::Starting);
+        QVERIFY(contrast(bar->state_colour(), background) >= 4.5);
+    }
+
+    void pictures_are_loaded_once_not_at_each_paint() {
+        // The pictures stay on screen when their files go away after start.
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 30));
+        const std::vector<std::string> files = {"System_image_server_offline_1.BMP", "System_help_about_step1.bmp"};
+        for (const std::string& name : files)
+            QVERIFY(picture.save(QString::fromStdString(*root_ / ("Data/ProgData/Images/" + name)), "BMP"));
+        Tserver_status status;
+        Thelp_about about;
+        for (QWidget* w : std::initializer_list<QWidget*>{&status, &about}) w->resize(680, 480);
+        const QImage status_before = status.grab().toImage(), about_before = about.grab().toImage();
+        for (const std::string& name : files) std::filesystem::remove(*root_ / ("Data/ProgData/Images/" + name));
+        QCOMPARE(status.grab().toImage(), status_before);
+        QCOMPARE(about.grab().toImage(), about_before);
+        QCOMPARE(status_before.pixelColor(30, 30), QColor(200, 30, 30));
+    }
+
+    void a_scrolled_log_view_stays_where_it_was_read() {
+        Tserver_logs logs;
+        logs.resize(680, 470);
+        logs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&logs));
+        logs.max_edit()->setText(QStringLiteral("5000"));
+        qt::LineView* v = logs.view(1);
+        std::vector<std::string> first;
+        for (int i = 0; i < 200; ++i) first.push_back("^h^ - line " + std::to_string(i));
+        logs.add_lines(1, first);
+        QVERIFY(v->at_end()); // new lines are followed while the view is at its end
+        v->verticalScrollBar()->setValue(50);
+        for (int batch = 0; batch < 100; ++batch) {
+            std::vector<std::string> lines;
+            for (int i = 0; i < 10; ++i) lines.push_back("^h^ - later " + std::to_string(batch * 10 + i));
+            logs.add_lines(1, lines);
+        }
+        QCOMPARE(v->line_count(), 1200);
+        QCOMPARE(v->first_shown_line(), 50);
+        QCOMPARE(v->shown_text(v->first_shown_line()), QStringLiteral("h - line 50"));
+        // Back at the end, the view follows again.
+        v->scroll_to_end();
+        logs.add_line(1, "^h^ - newest");
+        QVERIFY(v->at_end());
+        // When old lines leave at the top, the lines being read stay in view.
+        logs.max_edit()->setText(QStringLiteral("1200"));
+        v->verticalScrollBar()->setValue(300);
+        const QString read = v->shown_text(300);
+        std::vector<std::string> more;
+        for (int i = 0; i < 100; ++i) more.push_back("^h^ - more " + std::to_string(i));
+        logs.add_lines(1, more);
+        QCOMPARE(v->line_count(), 1200);
+        QCOMPARE(v->shown_text(v->first_shown_line()), read);
+        // Characters of the request are shown as they are.
+        logs.add_line(1, "^h^ - [t] \"GET /~john/100%25 HTTP/1.0\" %404 (Not Found)%-");
+        QCOMPARE(v->shown_text(v->line_count() - 1), QStringLiteral("h - [t] \"GET /~john/100%25 HTTP/1.0\" 404 (Not Found)-"));
     }
 };
 

@@ -44,17 +44,24 @@ void LineView::set_text_colour(const QColor& colour) {
     viewport()->update();
 }
 
+bool LineView::at_end() const { return verticalScrollBar()->value() >= verticalScrollBar()->maximum(); }
+int LineView::first_shown_line() const { return verticalScrollBar()->value(); }
+
 void LineView::append_lines(std::vector<std::string> lines) {
+    const bool follow = at_end();
     for (auto& l : lines) {
         widest_ = std::max(widest_, l.size());
         lines_.push_back(std::move(l));
     }
     update_scroll_bars();
+    if (follow) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     viewport()->update();
 }
 
 void LineView::remove_first(int count) {
     const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), lines_.size());
+    // The lines in view stay in view while they last.
+    const int first_shown = verticalScrollBar()->value() - static_cast<int>(n);
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(n));
     if (lines_.empty()) widest_ = 0;
     if (anchor_ >= 0) {
@@ -63,6 +70,7 @@ void LineView::remove_first(int count) {
         if (cursor_ < 0) anchor_ = cursor_ = -1;
     }
     update_scroll_bars();
+    verticalScrollBar()->setValue(std::max(0, first_shown));
     viewport()->update();
 }
 

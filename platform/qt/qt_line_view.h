@@ -32,11 +32,16 @@ public:
     int line_count() const { return static_cast<int>(lines_.size()); }
     const std::string& line(int i) const { return lines_.at(static_cast<std::size_t>(i)); }
     const std::deque<std::string>& lines() const { return lines_; }
+    // New lines are followed while the view shows the last line; a view
+    // scrolled up to read stays where it is.
     void append_lines(std::vector<std::string> lines);
     void remove_first(int count);
     void clear();
     // Scrolls so that the last line is visible.
     void scroll_to_end();
+    bool at_end() const;
+    // The first line in view.
+    int first_shown_line() const;
     // The runs the view draws for line i (the styler's result).
     std::vector<TextRun> runs(int i) const;
     // The shown text of line i (the runs joined, left-out characters gone).
