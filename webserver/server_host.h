@@ -101,6 +101,9 @@ public:
     // The port the server listens on (useful after starting on port 0);
     // 0 while it is not listening.
     std::uint16_t listening_port() const;
+    // Opens the four log files anew (log rotation has moved them aside);
+    // false when no server runs or a file cannot be opened.
+    bool reopen_logs();
 
 private:
     struct Impl;

@@ -263,4 +263,6 @@ void ServerControl::wait_stopped() {
 
 std::uint16_t ServerControl::listening_port() const { return impl_->port; }
 
+bool ServerControl::reopen_logs() { return impl_->runtime && impl_->runtime->logs.reopen(); }
+
 } // namespace vv

@@ -26,6 +26,10 @@ public:
     // The port the running server really listens on (0: not known), shown
     // instead of the configured one when a command line chose another.
     void set_listening_port(std::uint16_t port);
+    // The server of this install root runs in another process (the system
+    // service): shown as running, with no button to start or stop it here.
+    void set_running_elsewhere(bool on);
+    bool running_elsewhere() const { return elsewhere_; }
     void add_connection();
     void refresh_figures();
     void save_counter();
@@ -50,6 +54,7 @@ private:
 
     ServerState state_ = ServerState::Offline;
     bool transferring_ = false;
+    bool elsewhere_ = false;
     std::uint16_t listening_port_ = 0;
     std::int64_t counter_ = 0;
     ContentFigures figures_;
