@@ -140,3 +140,31 @@ TEST(SystemService, TheProgramSaysWhatIsNeededWithoutRootRights) {
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
     EXPECT_NE(r.err.find("needs root rights"), std::string::npos) << r.err;
 }
+
+TEST(ServiceCommands, BackupAndRestoreNameTheirFileFromWhereTheyWereTyped) {
+    InstallRoot root;
+    TempDir elsewhere;
+    fs::copy_file(VV_PROGRAM_QUORL_P1_V1, root / "quorl_p1_v1");
+    write_file(root / "Data/Schedule/MonthlyData/Sch_y2003_m3", "events");
+
+    const auto backup =
+        run_process(root / "quorl_p1_v1", {"--backup", "office.tar.gz"}, elsewhere.path(), {});
+    EXPECT_EQ(backup.exit_code, 0) << backup.err;
+    EXPECT_NE(backup.out.find("Backed up"), std::string::npos);
+    ASSERT_TRUE(fs::exists(elsewhere / "office.tar.gz"));
+
+    write_file(root / "Data/Schedule/MonthlyData/Sch_y2003_m3", "changed later");
+    const auto restore =
+        run_process(root / "quorl_p1_v1", {"--restore", "office.tar.gz"}, elsewhere.path(), {});
+    EXPECT_EQ(restore.exit_code, 0) << restore.err;
+    EXPECT_EQ(read_file(root / "Data/Schedule/MonthlyData/Sch_y2003_m3"), "events");
+
+    write_file(elsewhere / "letter.txt", "not a backup");
+    const auto refused = run_process(root / "quorl_p1_v1", {"--restore", "letter.txt"}, elsewhere.path(), {});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find("Restore refused: "), std::string::npos) << refused.err;
+    EXPECT_EQ(read_file(root / "Data/Schedule/MonthlyData/Sch_y2003_m3"), "events");
+
+    const auto usage = run_process(root / "quorl_p1_v1", {"--backup"}, elsewhere.path(), {});
+    EXPECT_EQ(usage.exit_code, 2);
+}
