@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "foundation/time_items.h"
-#include "resources/resource_store.h"
 #include "service/backup.h"
+#include "service/tests/site_root.h"
 #include "testsupport/testsupport.h"
 #include "webserver/running_server.h"
 #include "webserver/tests/server_fixture.h"
@@ -211,14 +211,8 @@ TEST(Backup, RestoreIsRefusedWhileTheServerOfTheRootRuns) {
 }
 
 TEST(Backup, TakenWhileFiftyBookingsArriveRestoresEveryBookingFileWhole) {
-    InstallRoot root({VV_PROGRAM_TANDRIX});
+    BookableSite root({VV_PROGRAM_TANDRIX});
     TempDir out;
-    write_file(root.ini("resource_config.dat"),
-               settings_bytes({{"ShowPage", "TRUE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "TRUE"}}));
-    resources::Resource room;
-    room.type = "Meeting Room";
-    room.name = "Board Room";
-    write_file(root / "Data/Resources/DataBase/ResourceMaster.dat", resources::encode_resource(room));
     ServerProcess server(root, {"/r", "0", "127.0.0.1"});
     ASSERT_TRUE(server.online()) << server.err();
 
@@ -262,7 +256,7 @@ TEST(Backup, TakenWhileFiftyBookingsArriveRestoresEveryBookingFileWhole) {
             InFolder here(fresh.path());
             service::restore_backup(out / name);
         }
-        const std::string month = fresh / "Data/Resources/MonthlyData/rBoard Room_y2003_m7";
+        const std::string month = fresh / fs::relative(root.board_room_month(2003, 7), root.path()).string();
         if (fs::exists(month)) {
             const auto items = load_time_items(month); // throws on a torn file
             EXPECT_LE(items.size(), 50u);
@@ -281,5 +275,5 @@ TEST(Backup, TakenWhileFiftyBookingsArriveRestoresEveryBookingFileWhole) {
     }
     InFolder here(fresh.path());
     service::restore_backup(out / "after.tar.gz");
-    EXPECT_EQ(load_time_items("Data/Resources/MonthlyData/rBoard Room_y2003_m7").size(), 50u);
+    EXPECT_EQ(load_time_items(fs::relative(root.board_room_month(2003, 7), root.path()).string()).size(), 50u);
 }

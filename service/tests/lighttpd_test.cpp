@@ -15,7 +15,7 @@
 
 #include "foundation/time_items.h"
 #include "platform/process.h"
-#include "resources/resource_store.h"
+#include "service/tests/site_root.h"
 #include "webserver/tests/server_fixture.h"
 
 namespace fs = std::filesystem;
@@ -89,16 +89,8 @@ class Lighttpd {
 TEST(BehindLighttpd, TheFourStepsOfAnEventAndOfABookingStoreThroughModCgi) {
     if (!fs::exists(kLighttpd))
         GTEST_SKIP() << "lighttpd is not installed (scripts/install-deps.sh installs it)";
-    InstallRoot root({VV_PROGRAM_VORBEL, VV_PROGRAM_TANDRIX});
+    BookableSite root({VV_PROGRAM_VORBEL, VV_PROGRAM_TANDRIX});
     TempDir dir;
-    write_file(root.ini("schedule_config.dat"),
-               settings_bytes({{"ShowPage", "TRUE"}, {"UserEdit", "TRUE"}, {"Other", "TRUE"}}));
-    write_file(root.ini("resource_config.dat"),
-               settings_bytes({{"ShowPage", "TRUE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "TRUE"}}));
-    resources::Resource room;
-    room.type = "Meeting Room";
-    room.name = "Board Room";
-    write_file(root / "Data/Resources/DataBase/ResourceMaster.dat", resources::encode_resource(room));
     Lighttpd server(root, dir);
     ASSERT_TRUE(server.ready()) << read_file(dir / "lighttpd-error.log");
 
@@ -130,7 +122,7 @@ TEST(BehindLighttpd, TheFourStepsOfAnEventAndOfABookingStoreThroughModCgi) {
     const Answer booked = fetch(server.port(), post("/cgi-bin/tandrix.exe?page=nrb4", booking));
     EXPECT_EQ(booked.status, 200);
     EXPECT_EQ(booked.body.find("The booking was not made."), std::string::npos) << booked.body;
-    const auto bookings = load_time_items(root / "Data/Resources/MonthlyData/rBoard Room_y2003_m7");
+    const auto bookings = load_time_items(root.board_room_month(2003, 7));
     ASSERT_EQ(bookings.size(), 1u);
     EXPECT_NE(bookings[0].text.find("Ann Lee"), std::string::npos);
 }
