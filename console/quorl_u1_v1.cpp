@@ -159,6 +159,9 @@ TForm1::TForm1(CommandLine command_line, QWidget* parent) : QMainWindow(parent),
         }
     });
     connect(config1_, &Tserver_config::tray_setting_changed, this, &TForm1::set_tray_enabled);
+    elsewhere_watch_ = new QTimer(this);
+    elsewhere_watch_->setInterval(3000);
+    connect(elsewhere_watch_, &QTimer::timeout, this, &TForm1::watch_server_elsewhere);
 
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect free = s->availableGeometry();
@@ -263,8 +266,34 @@ ServerOptions TForm1::server_options() const {
     return options;
 }
 
+bool TForm1::show_server_running_elsewhere() {
+    const auto port = server_running_elsewhere();
+    if (!port) return false;
+    status1_->set_running_elsewhere(true);
+    status1_->set_listening_port(*port);
+    status1_->set_state(ServerState::Online);
+    status_bar_->set_server_state(ServerState::Online);
+    status_bar_->set_information_message("The Vuriruri server of this install root already runs as a service on port " +
+                                         std::to_string(*port) + ".");
+    elsewhere_watch_->start();
+    return true;
+}
+
+void TForm1::watch_server_elsewhere() {
+    if (server_running_elsewhere()) return;
+    elsewhere_watch_->stop();
+    status1_->set_running_elsewhere(false);
+    set_server_state(ServerState::Offline);
+}
+
 void TForm1::start_server() {
-    if (state_ != ServerState::Offline) return;
+    if (state_ != ServerState::Offline || status1_->running_elsewhere()) return;
+    running_mark_ = std::make_unique<RunningServerMark>();
+    if (running_mark_->another_runs()) {
+        running_mark_.reset();
+        show_server_running_elsewhere();
+        return;
+    }
     config1_->lock_port(true);
     set_server_state(ServerState::Starting);
     link_->start(server_options());
@@ -306,6 +335,8 @@ void TForm1::state_reported(ServerState state) {
 
 void TForm1::set_server_state(ServerState state) {
     state_ = state;
+    if (running_mark_ && state == ServerState::Online) running_mark_->set_port(link_->listening_port());
+    if (state == ServerState::Offline) running_mark_.reset();
     status1_->set_listening_port(state == ServerState::Online ? link_->listening_port() : 0);
     status1_->set_listening_address(state == ServerState::Online ? link_->listening_address() : 0);
     status1_->set_state(state);
@@ -352,7 +383,9 @@ void TForm1::first_activation() {
     if (!off.isNull()) tray_->setIcon(off);
     set_server_state(ServerState::Offline);
     const std::string mode = read_setting_of(kConfig, "StartServer");
-    if (mode == "On Running Program" || mode == "On Computer Startup" || command_line_.run_now) start_server();
+    if (!show_server_running_elsewhere() &&
+        (mode == "On Running Program" || mode == "On Computer Startup" || command_line_.run_now))
+        start_server();
     status1_->refresh_figures();
     show_page(5, 1);
 }

@@ -6,11 +6,14 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "webserver/running_server.h"
 #include "webserver/server_host.h"
 
 class QStackedWidget;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace vv::qt {
 class GroupBar;
@@ -92,6 +95,11 @@ private:
     void group_clicked(int group);
     void state_reported(ServerState state);
     void set_tray_enabled(bool on);
+    // When the server of this install root already runs in another process
+    // (the system service), shows it and returns true: the console then
+    // starts none of its own, and watches for that server to end.
+    bool show_server_running_elsewhere();
+    void watch_server_elsewhere();
     ServerOptions server_options() const;
 
     CommandLine command_line_;
@@ -114,6 +122,9 @@ private:
     Tadd_employee_profile* add_profile1_ = nullptr;
     Tedit_employee_profile* edit_profile1_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
+    // Held while this console's own server runs.
+    std::unique_ptr<RunningServerMark> running_mark_;
+    QTimer* elsewhere_watch_ = nullptr;
 };
 
 } // namespace vv::console

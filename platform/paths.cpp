@@ -260,6 +260,18 @@ void write_file_synced(std::string_view system_path, std::string_view bytes) {
     write_synced_native(native_path(system_path), bytes);
 }
 
+bool is_atomic_write_temporary(std::string_view name) {
+    // "<target>.~<pid>-<counter>"
+    const std::size_t mark = name.rfind(".~");
+    if (mark == std::string_view::npos) return false;
+    const std::string_view tail = name.substr(mark + 2);
+    const std::size_t dash = tail.find('-');
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
+}
+
 void write_file_atomic(std::string_view system_path, std::string_view bytes) {
     const std::string target = native_path(system_path);
     const std::string temp = temporary_beside(target);

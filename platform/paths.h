@@ -48,6 +48,9 @@ bool read_file_if_exists(std::string_view system_path, std::string& bytes);
 // renames it over the target in one step, so that readers and a crash see
 // either the old or the new file, never a part. Raises EInOutError.
 void write_file_atomic(std::string_view system_path, std::string_view bytes);
+// Whether a file name is one of write_file_atomic's temporary files (a part
+// of a file being written, never data in its own right).
+bool is_atomic_write_temporary(std::string_view name);
 
 // Creates or truncates the file, writes `bytes` and flushes them to disk (the
 // first half of a rewrite through a temporary file of a fixed name, such as a

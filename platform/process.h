@@ -30,6 +30,11 @@ void end_process(int pid, int grace_ms);
 
 void close_fd(int& fd);  // closes and sets -1; nothing for -1
 
+// Runs a system command (argv[0] looked up in PATH) with this process's
+// standard streams and environment, and waits for it. Returns its exit code,
+// 127 when it could not be started, 128 + the signal when a signal ended it.
+int run_command(const std::vector<std::string>& argv);
+
 // The program search extensions: PATHEXT's entries when the variable is set,
 // else ".EXE".
 std::string program_extensions();

@@ -6,6 +6,7 @@ packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
           qt6-base-dev libgl-dev libgif-dev fonts-dejavu-core chromium curl xauth xvfb
           media-types
           dbus at-spi2-core python3-pyatspi  # the console driven through the accessibility bus (e2e/console)
+          libarchive-dev lighttpd  # backup and restore; the page programs behind lighttpd (tests)
           clang libclang-rt-14-dev)  # the fuzz targets (fuzz.sh)
 missing=()
 for p in "${packages[@]}"; do
@@ -14,7 +15,14 @@ done
 if ((${#missing[@]})); then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # The tests run their own lighttpd on loopback: the package must not start
+    # a web server of its own on port 80 while it is installed.
+    held_back=false
+    if [[ ! -e /usr/sbin/policy-rc.d ]]; then
+        printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d && chmod +x /usr/sbin/policy-rc.d && held_back=true
+    fi
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" || { $held_back && rm -f /usr/sbin/policy-rc.d; exit 1; }
+    if $held_back; then rm -f /usr/sbin/policy-rc.d; fi
 fi
 if ! command -v npm >/dev/null; then
     export DEBIAN_FRONTEND=noninteractive

@@ -148,18 +148,51 @@ std::string TContentTypeColl::type_of(const std::string& path) const {
 // Logs
 // ======================================================================
 
+namespace {
+constexpr const char* kLogNames[] = {"access_log", "error_log", "referer_log", "agent_log"};
+
+int open_log(const std::string& folder, const char* name) {
+    return ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+}
+} // namespace
+
 bool ServerLogs::open(const std::string& folder) {
-    auto open_one = [&](const char* name, int& fd) {
-        fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        return fd >= 0;
-    };
-    if (open_one("access_log", access_fd_) && open_one("error_log", error_fd_) &&
-        open_one("referer_log", referer_fd_) && open_one("agent_log", agent_fd_))
-        return true;
-    int e = errno;
-    close();
-    errno = e;
-    return false;
+    folder_ = folder;
+    int* fds[] = {&access_fd_, &error_fd_, &referer_fd_, &agent_fd_};
+    for (std::size_t i = 0; i < 4; ++i) {
+        *fds[i] = open_log(folder, kLogNames[i]);
+        if (*fds[i] < 0) {
+            int e = errno;
+            close();
+            errno = e;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ServerLogs::reopen() {
+    int fresh[4] = {-1, -1, -1, -1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        fresh[i] = open_log(folder_, kLogNames[i]);
+        if (fresh[i] < 0) {
+            int e = errno;
+            for (int& fd : fresh) platform::close_fd(fd);
+            errno = e;
+            return false;
+        }
+    }
+    // dup2 swaps the file behind each descriptor in one step, so a writer
+    // holding the old number writes to the old or the new file, never to a
+    // closed one.
+    std::pair<std::mutex*, int*> logs[] = {
+        {&access_lock_, &access_fd_}, {&error_lock_, &error_fd_}, {&referer_lock_, &referer_fd_}, {&agent_lock_, &agent_fd_}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::lock_guard<std::mutex> g(*logs[i].first);  // not while close() runs
+        if (*logs[i].second >= 0) ::dup2(fresh[i], *logs[i].second);
+        platform::close_fd(fresh[i]);
+    }
+    return true;
 }
 
 void ServerLogs::close() {

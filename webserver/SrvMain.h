@@ -98,6 +98,11 @@ public:
     ~ServerLogs() { close(); }
     // Opens the four files in `folder` (native path); false with errno set on failure.
     bool open(const std::string& folder);
+    // Opens the four files anew in the same folder and puts them in place of
+    // the open ones without a gap for writers (after log rotation moved them
+    // aside); false with errno set when one cannot be opened (the files in use
+    // then stay).
+    bool reopen();
     void close();
 
     void access(const std::string& host, const std::string& method, const std::string& path,
@@ -118,6 +123,7 @@ private:
     long offset_;
     std::mutex access_lock_, error_lock_, referer_lock_, agent_lock_;
     int access_fd_ = -1, error_fd_ = -1, referer_fd_ = -1, agent_fd_ = -1;
+    std::string folder_;
 };
 
 // ---- limits of the whole server ----

@@ -1,8 +1,10 @@
 // The server without a window: state changes and start failures go to
-// standard error; SIGINT or SIGTERM stop the server cleanly.
+// standard error; SIGINT or SIGTERM stop the server cleanly; SIGHUP opens the
+// log files anew (after log rotation has moved them aside).
 #include "webserver/headless_host.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "webserver/running_server.h"
 #include "webserver/server_host.h"
 
 namespace vv {
@@ -31,11 +34,13 @@ public:
     std::atomic<bool> ended{false};
     std::atomic<bool> failed{false};
     ServerControl* control = nullptr;
+    RunningServerMark* mark = nullptr;
 
     void server_state_changed(ServerState state) override {
-        if (state == ServerState::Online && control)
+        if (state == ServerState::Online && control) {
+            mark->set_port(control->listening_port());
             std::fprintf(stderr, "Server state: Online (port %u)\n", static_cast<unsigned>(control->listening_port()));
-        else
+        } else
             std::fprintf(stderr, "Server state: %s\n", state_name(state));
         if (state == ServerState::Offline) ended = true;
     }
@@ -68,21 +73,34 @@ int run_headless(int argc, char** argv) {
     cl.options.reaper.tick_ms = int_option(argc, argv, "--reaper-tick-ms", cl.options.reaper.tick_ms);
     cl.options.reaper.idle_ticks = int_option(argc, argv, "--reaper-ticks", cl.options.reaper.idle_ticks);
 
+    RunningServerMark mark;
+    if (mark.another_runs()) {
+        const auto port = server_running_elsewhere();
+        std::fprintf(stderr, "A Vuriruri server already runs on this install root (port %u).\n",
+                     static_cast<unsigned>(port.value_or(0)));
+        return 1;
+    }
+
     // The signals are taken by this thread only (the server's threads inherit the mask).
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     HeadlessHost host;
     ServerControl control(host);
     host.control = &control;
+    host.mark = &mark;
     control.start(cl.options);
     timespec tick{0, 200 * 1000 * 1000};
     while (!host.ended) {
-        int sig = sigtimedwait(&stop_signals, nullptr, &tick);
-        if (sig == SIGINT || sig == SIGTERM) {
+        int sig = sigtimedwait(&signals, nullptr, &tick);
+        if (sig == SIGHUP) {
+            if (control.reopen_logs()) std::fprintf(stderr, "Log files reopened\n");
+            else std::fprintf(stderr, "Log files could not be reopened: %s\n", std::strerror(errno));
+        } else if (sig == SIGINT || sig == SIGTERM) {
             control.request_stop();
             break;
         }

@@ -115,6 +115,9 @@ public:
     // The one address the server listens on (network order); 0 when it
     // listens on all of this computer's addresses or is not listening.
     std::uint32_t listening_address() const;
+    // Opens the four log files anew (log rotation has moved them aside);
+    // false when no server runs or a file cannot be opened.
+    bool reopen_logs();
 
 private:
     struct Impl;

@@ -336,5 +336,6 @@ void ServerControl::wait_stopped() {
 std::uint16_t ServerControl::listening_port() const { return impl_->port; }
 
 std::uint32_t ServerControl::listening_address() const { return impl_->port ? impl_->address.load() : 0; }
+bool ServerControl::reopen_logs() { return impl_->runtime && impl_->runtime->logs.reopen(); }
 
 } // namespace vv

@@ -112,6 +112,15 @@ void Tserver_status::set_state(ServerState state) {
     update();
 }
 
+void Tserver_status::set_running_elsewhere(bool on) {
+    elsewhere_ = on;
+    start_->setEnabled(!on);
+    start_->setToolTip(on ? QStringLiteral("The server runs as a system service: start and stop it with systemctl")
+                          : QString());
+    if (!on) set_state(state_);  // puts the button's own hint back
+    update();
+}
+
 void Tserver_status::set_transferring(bool on) {
     transferring_ = on;
     update();
@@ -143,6 +152,7 @@ QStringList Tserver_status::lines() const {
         add("Server Running on Computer : ", host_name_);
         add("Server Running on IP : ", address_text());
         add("Server Port : ", port_text());
+        if (elsewhere_) add("Server Running As : ", QStringLiteral("System service (another program)"));
         add("Connect Through Address : ", connect_address());
         add("Transferring : ", transferring_ ? QStringLiteral("Yes") : QStringLiteral("No"));
     }

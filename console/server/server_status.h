@@ -29,6 +29,10 @@ public:
     // The one address the running server listens on (network order; 0: all
     // of this computer's), shown instead of the computer's own address.
     void set_listening_address(std::uint32_t address);
+    // The server of this install root runs in another process (the system
+    // service): shown as running, with no button to start or stop it here.
+    void set_running_elsewhere(bool on);
+    bool running_elsewhere() const { return elsewhere_; }
     void add_connection();
     void refresh_figures();
     void save_counter();
@@ -54,6 +58,7 @@ private:
 
     ServerState state_ = ServerState::Offline;
     bool transferring_ = false;
+    bool elsewhere_ = false;
     std::uint16_t listening_port_ = 0;
     std::uint32_t listening_address_ = 0;
     std::int64_t counter_ = 0;

@@ -63,6 +63,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_web_colour_dialog.h"
 #include "testsupport/testsupport.h"
+#include "webserver/running_server.h"
 
 using namespace vv;
 using namespace vv::console;
@@ -500,6 +501,33 @@ private slots:
         QCOMPARE(f->inner_page(), 1);
         QTest::qWait(200);
         QCOMPARE(state_of(*f), int(ServerState::Online));
+    }
+
+    void a_server_running_as_a_service_is_shown_and_not_started_again() {
+        // The service's process holds the install root's server mark.
+        auto service = std::make_unique<RunningServerMark>();
+        QVERIFY(!service->another_runs());
+        service->set_port(18080);
+        CommandLine cl = loopback();
+        cl.run_now = true;
+        auto f = open_window(cl);
+        QVERIFY(f);
+        QTest::qWait(300);
+        Tserver_status* status = f->server_status();
+        QCOMPARE(state_of(*f), int(ServerState::Offline));  // no second server
+        QVERIFY(status->running_elsewhere());
+        QVERIFY(status->lines().contains(QStringLiteral("Server Port : 18080")));
+        QVERIFY(status->lines().contains(QStringLiteral("Server Running As : System service (another program)")));
+        QVERIFY(!status->start_button()->isEnabled());
+
+        // The service stops: the console offers its own server again, and
+        // marks the root while that runs.
+        service.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!status->running_elsewhere(), 10000);
+        QVERIFY(status->start_button()->isEnabled());
+        QTest::mouseClick(status->start_button(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state_of(*f), int(ServerState::Online), 15000);
+        QCOMPARE(server_running_elsewhere(), std::optional<std::uint16_t>(f->server_link()->listening_port()));
     }
 
     void content_figures_count_the_data_folder() {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <latch>
 #include <memory>
 #include <set>
 #include <thread>
@@ -24,40 +23,6 @@ constexpr int kRequests = 50;
 
 DateTime at(int y, int m, int d, int h = 0, int mi = 0) {
     return DateTime::from_fields({y, m, d, h, mi, 0, 0});
-}
-
-// Date and time fields as the site's forms send them: months from 0, the hour
-// list's value is the hour plus one.
-std::string when(const std::string &prefix, int y, int m, int d, int h, int mi) {
-    auto s = [](int v) { return std::to_string(v); };
-    return "frm_" + prefix + "dated=" + s(d) + "&frm_" + prefix + "datem=" + s(m - 1) + "&frm_" + prefix +
-           "datey=" + s(y) + "&frm_" + prefix + "timeh=" + s(h + 1) + "&frm_" + prefix + "timem=" + s(mi);
-}
-
-std::string post(const std::string &target, const std::string &body) {
-    return "POST " + target +
-           " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-// Connects every client first, then lets all of them send at one moment; the
-// answers in request order.
-std::vector<Answer> send_at_once(int port, const std::vector<std::string> &requests) {
-    std::vector<std::unique_ptr<Client>> clients;
-    for (std::size_t i = 0; i < requests.size(); ++i)
-        clients.push_back(std::make_unique<Client>(port));
-    std::vector<Answer> answers(requests.size());
-    std::latch go(static_cast<std::ptrdiff_t>(requests.size()));
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < requests.size(); ++i)
-        threads.emplace_back([&, i] {
-            go.arrive_and_wait();
-            clients[i]->send(requests[i]);
-            answers[i] = parse_answer(clients[i]->read_all(120000));
-        });
-    for (auto &t : threads)
-        t.join();
-    return answers;
 }
 
 class SiteRoot : public InstallRoot {
@@ -90,8 +55,8 @@ TEST(AtOnce, FiftyBookingsOfOneResourceAndMonthAreAllStored) {
     for (int i = 0; i < kRequests; ++i) {
         const int day = 1 + i / 2, from = i % 2 ? 13 : 8, hours = 1 + i % 4;
         requests.push_back(post("/cgi-bin/tandrix.exe?page=nrb4",
-                                "frm_resource_name=1&" + when("from", 2003, 7, day, from, 0) + "&" +
-                                    when("to", 2003, 7, day, from + hours, 0) +
+                                "frm_resource_name=1&" + form_when("from", 2003, 7, day, from, 0) + "&" +
+                                    form_when("to", 2003, 7, day, from + hours, 0) +
                                     "&frm_resource_signoutunder=User+" + std::to_string(i) +
                                     "&frm_resource_notes="));
         expected.insert({at(2003, 7, day, from).days, at(2003, 7, day, from + hours).days});
@@ -121,8 +86,8 @@ TEST(AtOnce, FiftyEventsOfOneMonthAreAllStored) {
         const int day = 1 + i % 28, hour = 8 + i % 9;
         requests.push_back(post("/cgi-bin/vorbel.exe?page=nse4",
                                 "frm_event_type=3&frm_other_itemname=" + title + "&frm_other_notes=&" +
-                                    when("from", 2003, 3, day, hour, 15) + "&" +
-                                    when("to", 2003, 3, day, hour + 1, 0)));
+                                    form_when("from", 2003, 3, day, hour, 15) + "&" +
+                                    form_when("to", 2003, 3, day, hour + 1, 0)));
         titles.insert(title);
     }
     const auto answers = send_at_once(server.port(), requests);

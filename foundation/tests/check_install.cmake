@@ -59,5 +59,12 @@ if(replaced AND NOT first_replaced IN_LIST defaults)
         message(FATAL_ERROR "reinstall did not replace ${first_replaced}")
     endif()
 endif()
+# The manifest names exactly what the installation set laid out (a backup
+# leaves those files out).
+file(STRINGS ${PREFIX}/Data/ProgData/install_manifest.txt manifest)
+list(SORT replaced)
+if(NOT manifest STREQUAL replaced)
+    message(FATAL_ERROR "install_manifest.txt does not list the installation set")
+endif()
 file(REMOVE_RECURSE ${PREFIX})
 message(STATUS "data tree complete")

@@ -126,6 +126,13 @@ TEST(Files, ReadWriteRemoveAndList) {
     EXPECT_TRUE(list_folder("Data\\Missing").empty());
 }
 
+TEST(Files, TemporaryFilesOfAnAtomicWriteAreKnownByName) {
+    for (const char* name : {"Sch_y2003_m3.~123-0", "rRoom 1_y2003_m7.~98765-42", "a.dat.~1-2"})
+        EXPECT_TRUE(is_atomic_write_temporary(name)) << name;
+    for (const char* name : {"Sch_y2003_m3", "notes.~draft", "x.~12-", "x.~-3", "x.~1-2b", "MasterUser.tmp"})
+        EXPECT_FALSE(is_atomic_write_temporary(name)) << name;
+}
+
 TEST(Files, FailuresRaiseTheInputOutputError) {
     TempDir root;
     InFolder here(root.path());

@@ -6,6 +6,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <latch>
+#include <memory>
+#include <thread>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -202,5 +205,33 @@ Answer fetch(int port, const std::string& request) {
 }
 
 std::string get(const std::string& target) { return "GET " + target + " HTTP/1.0\r\n\r\n"; }
+
+std::vector<Answer> send_at_once(int port, const std::vector<std::string>& requests) {
+    std::vector<std::unique_ptr<Client>> clients;
+    for (std::size_t i = 0; i < requests.size(); ++i) clients.push_back(std::make_unique<Client>(port));
+    std::vector<Answer> answers(requests.size());
+    std::latch go(static_cast<std::ptrdiff_t>(requests.size()));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        threads.emplace_back([&, i] {
+            go.arrive_and_wait();
+            clients[i]->send(requests[i]);
+            answers[i] = parse_answer(clients[i]->read_all(120000));
+        });
+    for (auto& t : threads) t.join();
+    return answers;
+}
+
+std::string post(const std::string& target, const std::string& body) {
+    return "POST " + target + " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string form_when(const std::string& prefix, int y, int m, int d, int h, int mi) {
+    auto s = [](int v) { return std::to_string(v); };
+    const std::string f = "frm_" + prefix;
+    return f + "dated=" + s(d) + "&" + f + "datem=" + s(m - 1) + "&" + f + "datey=" + s(y) + "&" + f + "timeh=" +
+           s(h + 1) + "&" + f + "timem=" + s(mi);
+}
 
 } // namespace vv::test

@@ -74,5 +74,13 @@ Answer parse_answer(const std::string& raw);
 // One request on a new connection; the answer read until the server closes.
 Answer fetch(int port, const std::string& request);
 std::string get(const std::string& target);  // "GET target HTTP/1.0\r\n\r\n"
+// Connects one client for each request first, then lets all of them send at
+// one moment; the answers in request order.
+std::vector<Answer> send_at_once(int port, const std::vector<std::string>& requests);
+// A form POST of `body` (already URL-encoded) to `target`.
+std::string post(const std::string& target, const std::string& body);
+// A date and time as the site's forms send them ("frm_" prefix "dated=" ...):
+// months from 0, the hour list's value is the hour plus one.
+std::string form_when(const std::string& prefix, int y, int m, int d, int h, int mi);
 
 } // namespace vv::test
