@@ -27,16 +27,19 @@ inline void on_next_modal(std::function<void(QWidget*)> act) {
 
 struct SeenMessage {
     QString caption, text;
+    bool seen = false;
 };
-// Presses OK (or Cancel) on the next message window and remembers what it said.
-inline std::shared_ptr<SeenMessage> answer_next_message(bool ok = true) {
+// Presses OK (or Cancel) on the next message or confirmation window and
+// remembers what it said; then, when `then` is given, runs it (to answer the
+// window that follows).
+inline std::shared_ptr<SeenMessage> answer_next_message(bool ok = true, std::function<void()> then = {}) {
     auto seen = std::make_shared<SeenMessage>();
-    on_next_modal([seen, ok](QWidget* w) {
+    on_next_modal([seen, ok, then](QWidget* w) {
+        seen->seen = true;
         seen->caption = w->windowTitle();
-        if (auto* t = w->findChild<QLabel*>(QStringLiteral("text")))
-            seen->text = t->text();
-        if (auto* d = qobject_cast<QDialog*>(w))
-            ok ? d->accept() : d->reject();
+        if (auto* t = w->findChild<QLabel*>(QStringLiteral("text"))) seen->text = t->text();
+        if (auto* d = qobject_cast<QDialog*>(w)) ok ? d->accept() : d->reject();
+        if (then) then();
     });
     return seen;
 }

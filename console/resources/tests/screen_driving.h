@@ -9,7 +9,7 @@
 
 #include "console/resources/resource_add.h"
 
-namespace vv::console::test {
+namespace vv::test {
 
 inline void drag(QWidget* w, QPoint from, QPoint to) {
     QTest::mousePress(w, Qt::LeftButton, {}, from);
@@ -31,7 +31,7 @@ inline void type_into(QWidget* w, const QString& text) {
 
 // Picks a type in the form's list: opens it and clicks the entry. False when
 // the list has no such type.
-inline bool choose_type(Tresource_add& form, const QString& type) {
+inline bool choose_type(console::Tresource_add& form, const QString& type) {
     QComboBox* combo = form.type_combo();
     const int i = combo->findText(type);
     if (i < 0)
@@ -43,4 +43,4 @@ inline bool choose_type(Tresource_add& form, const QString& type) {
     return combo->currentIndex() == i;
 }
 
-} // namespace vv::console::test
+} // namespace vv::test
