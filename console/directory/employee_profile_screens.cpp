@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <cerrno>
 
 #include "console/console_pictures.h"
@@ -43,21 +42,6 @@ Tprofile_screen::Tprofile_screen(directory::DirectoryFiles files, const char* pi
     blue_ = console_picture("System_dot_blue.BMP");
     profile_ = new Temployee_profile(files_, this);
     profile_->move(0, 40);
-    for (QComboBox* box : profile_->findChildren<QComboBox*>()) {
-        box->setFocusPolicy(Qt::StrongFocus);
-        box->installEventFilter(this);
-    }
-}
-
-bool Tprofile_screen::eventFilter(QObject* watched, QEvent* event) {
-    auto* box = qobject_cast<QComboBox*>(watched);
-    if (event->type() != QEvent::Wheel || !box || box->hasFocus())
-        return QWidget::eventFilter(watched, event);
-    if (QScrollArea* area = scroll_area()) {
-        QScrollBar* bar = area->verticalScrollBar();
-        bar->setValue(bar->value() - static_cast<QWheelEvent*>(event)->angleDelta().y());
-    }
-    return true;
 }
 
 QPushButton* Tprofile_screen::add_button(const char* caption, const char* hint, const char* icon, int right) {

@@ -41,9 +41,6 @@ class Tprofile_screen : public QWidget {
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // A wheel turn over a list box that has no focus scrolls the screen
-    // instead of changing the box's text.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     directory::DirectoryFiles files_;

@@ -19,7 +19,6 @@
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -37,6 +36,7 @@
 
 #include "console/content_figures.h"
 #include "console/tests/modal_windows.h"
+#include "console/tests/wheel_turns.h"
 #include "console/form_image.h"
 #include "console/help/help_about.h"
 #include "console/message_windows.h"
@@ -71,6 +71,7 @@ namespace a11y = vv::test;
 using vv::test::answer_next_message;
 using vv::test::on_next_modal;
 using vv::test::SeenMessage;
+using vv::test::wheel_over;
 
 namespace {
 
@@ -100,16 +101,6 @@ public:
 private:
     QTimer timer_;
 };
-
-// A turn of the mouse wheel over `w`, delivered as the window system
-// delivers it (spontaneous, so that Qt hands it on to the parents).
-void wheel_over(QWidget* w, int steps) {
-    const QPointF at = QRectF(w->rect()).center();
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    QApplication::instance()->notify(w, &e);
-}
 
 // The captions that label a control for assistive technology.
 QStringList labels_of(QWidget* w) {

@@ -29,6 +29,7 @@
 #include "console/quorl_u1_v1.h"
 #include "console/tests/accessible_names.h"
 #include "console/tests/modal_windows.h"
+#include "console/tests/wheel_turns.h"
 #include "directory/profile_database.h"
 #include "foundation/tesmon_standard_ini.h"
 #include "platform/qt/qt_group_bar.h"
@@ -514,12 +515,9 @@ class ProfileEditorTest : public QObject {
         QVERIFY(area);
         QComboBox* title = field<Tform_combo>(screen->profile(), "Title")->box();
         title->setCurrentIndex(3);
-        const QPointF at(10, 10);
-        QWheelEvent turn(at, title->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
-        QApplication::sendEvent(title, &turn);
+        vv::test::wheel_over(title, -1);
         QCOMPARE(title->currentText(), QStringLiteral("Dr"));
-        QCOMPARE(area->verticalScrollBar()->value(), 120);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
     }
 
     // ---- The edit screen ----
