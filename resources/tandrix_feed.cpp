@@ -50,7 +50,7 @@ std::string resource_feed_link(const Run& run) {
     if (run.resources.empty()) return "";
     const auto position = resource_position(run, cgi::form_field("frm_resourceindex", cgi::form_text));
     const auto& resource = run.resources[position.value_or(0)];
-    return "<a class=\"vv-subscribe\" href=\"" + cgi::html_escape(resource_feed_address(resource)) +
+    return "<a id=\"vv-subscribe\" class=\"black_link\" href=\"" + cgi::html_escape(resource_feed_address(resource)) +
            "\" title=\"Paste this address into your calendar program\">Subscribe</a>";
 }
 
