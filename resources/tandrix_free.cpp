@@ -53,11 +53,18 @@ std::string say(const std::string& text) { return "<div class=\"vv-note\">" + cg
 
 FreeSearch free_resources(const Run& run, DateTime start, DateTime end) {
     FreeSearch found;
+    std::vector<std::string> folder_names;
+    try {
+        folder_names = run.store.booking_folder_names();
+    } catch (const EInOutError&) { // no resource can be told free
+        for (std::size_t i = 0; i < run.resources.size(); ++i) found.unreadable.push_back(i);
+        return found;
+    }
     for (std::size_t i = 0; i < run.resources.size(); ++i) {
         const std::string& name = run.resources[i].name;
         try {
             bool busy = false;
-            for (const auto& file : run.store.booking_files_meeting(name, start, end)) {
+            for (const auto& file : run.store.booking_files_meeting(name, start, end, folder_names)) {
                 const auto items = run.store.load_bookings(file.path);
                 busy = std::any_of(items.begin(), items.end(), [&](const TimeItem& item) {
                     return resources::plausible_period(item) &&
