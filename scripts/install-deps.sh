@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
           qt6-base-dev libgl-dev libgif-dev fonts-dejavu-core chromium curl xauth xvfb
           media-types
+          libical-dev  # the calendar feeds of the schedule and resources programs
           clang libclang-rt-14-dev)  # the fuzz targets (fuzz.sh)
 missing=()
 for p in "${packages[@]}"; do
