@@ -22,10 +22,11 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "resources"))
+import bench_tandrix  # noqa: E402
 import cgi_bench  # noqa: E402
-from cgi_bench import put_text, time_item, time_item_file  # noqa: E402
+from cgi_bench import time_item, time_item_file  # noqa: E402
 
-RECORD = 1309
 A = "\xa1"
 
 
@@ -49,18 +50,8 @@ def event(i, start):
     return time_item(text, start, end, all_day)
 
 
-def resource_record(i):
-    r = bytearray(RECORD)
-    put_text(r, 0, 100, "Meeting Room")
-    put_text(r, 101, 100, "Room %d" % i)
-    put_text(r, 353, 200, "Data\\Server\\SvrRoot\\Images\\Resources\\system%d.gif" % (i % 6))
-    put_text(r, 554, 250, "Room %d: seats %d, projector." % (i, 4 + i % 20))
-    return bytes(r)
-
-
 def booking(k, start, hours):
-    text = "%stype%sresource1%sname%sPerson %d%snotes%sNotes" % (A, A, A, A, k, A, A)
-    return time_item(text, start, start + datetime.timedelta(hours=hours))
+    return time_item(bench_tandrix.booking_text("Person %d" % k, "Notes"), start, start + datetime.timedelta(hours=hours))
 
 
 def main():
@@ -95,13 +86,7 @@ def main():
 
         # 200 resources, 300 bookings each: 25 in each of the 12 months up to
         # the searched month (two months ahead).
-        db = os.path.join(root, "Data", "Resources", "DataBase")
-        monthly = os.path.join(root, "Data", "Resources", "MonthlyData")
-        os.makedirs(db, exist_ok=True)
-        os.makedirs(monthly, exist_ok=True)
-        with open(os.path.join(db, "ResourceMaster.dat"), "wb") as f:
-            for i in range(1, 201):
-                f.write(resource_record(i))
+        monthly = bench_tandrix.write_resources(root, 200)
         for i in range(1, 201):
             for m in range(12):
                 first = month_start(now, m - 9)

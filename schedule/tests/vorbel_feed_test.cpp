@@ -7,31 +7,18 @@
 #include "cgi/tests/ical_parse.h"
 #include "foundation/tesmon_standard_functions.h"
 #include "foundation/time_items.h"
+#include "schedule/tests/event_items.h"
 #include "testsupport/testsupport.h"
 
 namespace {
 
 using namespace vv;
+using vv::test::item;
 using vv::test::settings_bytes;
+using vv::test::tagged;
 using vv::test::write_file;
 
 const std::string kCalendarHeader = "Content-Type: text/calendar; charset=utf-8\r\n\r\n";
-
-std::string tagged(const std::vector<std::pair<std::string, std::string>> &fields) {
-    std::string text;
-    for (const auto &[k, v] : fields)
-        text += tagged_field(k, v);
-    return text;
-}
-
-TimeItem item(const std::string &text, DateTime start, DateTime end, std::uint8_t kind) {
-    TimeItem i;
-    i.text = text;
-    i.start = start;
-    i.end = end;
-    i.kind = kind;
-    return i;
-}
 
 // A day of the month `step` months from now, at h:mi.
 DateTime in_month(int step, int day, int h = 0, int mi = 0) {
