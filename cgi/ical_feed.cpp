@@ -20,7 +20,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2039, 0x0152, kNone,  0x017D, kNone,  kNone,  0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, kNone,  0x017E, 0x0178};
 
-void append_utf8(std::string& out, char16_t c) {
+void append_utf8(std::string &out, char16_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -42,7 +42,8 @@ std::string feed_text(std::string_view text, bool one_line) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             plain += one_line ? ' ' : '\n';
         } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             plain += ' ';
@@ -62,7 +63,7 @@ std::uint64_t fnv1a(std::uint64_t hash, std::string_view bytes) {
     return hash;
 }
 
-std::string stored_period(const FeedEvent& e) {
+std::string stored_period(const FeedEvent &e) {
     char text[96];
     // The stored doubles to the last bit: the identity of what is on disk.
     std::snprintf(text, sizeof text, "%a|%a|%d|", e.start.days, e.end.days, e.all_day ? 1 : 0);
@@ -86,17 +87,17 @@ icaltimetype ical_time(DateTime d, bool date_only) {
 }
 
 struct ComponentFree {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+    void operator()(icalcomponent *c) const { icalcomponent_free(c); }
 };
 
-icalproperty* named_x(const char* name, const std::string& value) {
-    icalproperty* p = icalproperty_new_x(value.c_str());
+icalproperty *named_x(const char *name, const std::string &value) {
+    icalproperty *p = icalproperty_new_x(value.c_str());
     icalproperty_set_x_name(p, name);
     return p;
 }
 
-icalcomponent* event_component(const FeedEvent& e, const std::string& uid, icaltimetype stamp) {
-    icalcomponent* ev = icalcomponent_new_vevent();
+icalcomponent *event_component(const FeedEvent &e, const std::string &uid, icaltimetype stamp) {
+    icalcomponent *ev = icalcomponent_new_vevent();
     icalcomponent_add_property(ev, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(ev, icalproperty_new_dtstamp(stamp));
     const DateTime end = e.end.days < e.start.days ? e.start : e.end;
@@ -126,7 +127,7 @@ std::string utf8_from_cp1252(std::string_view text) {
     return out;
 }
 
-std::string feed_uid(const FeedEvent& event, std::string_view uid_scope) {
+std::string feed_uid(const FeedEvent &event, std::string_view uid_scope) {
     std::uint64_t hash = 0xCBF29CE484222325ULL;
     hash = fnv1a(hash, uid_scope);
     hash = fnv1a(hash, "|");
@@ -137,24 +138,26 @@ std::string feed_uid(const FeedEvent& event, std::string_view uid_scope) {
     return text;
 }
 
-std::string calendar_text(const Feed& feed) {
+std::string calendar_text(const Feed &feed) {
     std::unique_ptr<icalcomponent, ComponentFree> cal(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//Vuriruri-Veltrane//Intranet Calendar//EN"));
+    icalcomponent_add_property(cal.get(),
+                               icalproperty_new_prodid("-//Vuriruri-Veltrane//Intranet Calendar//EN"));
     icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(cal.get(), icalproperty_new_calscale("GREGORIAN"));
     icalcomponent_add_property(cal.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
     icalcomponent_add_property(cal.get(), named_x("X-WR-CALNAME", feed_text(feed.name, true)));
-    for (const std::string& note : feed.notes)
+    for (const std::string &note : feed.notes)
         icalcomponent_add_property(cal.get(), named_x("X-VV-NOTE", feed_text(note, true)));
 
     const icaltimetype stamp = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
     std::map<std::string, int> seen; // a repeated identity gets "-2", "-3" ...
-    for (const FeedEvent& e : feed.events) {
+    for (const FeedEvent &e : feed.events) {
         std::string uid = feed_uid(e, feed.uid_scope);
-        if (const int n = ++seen[uid]; n > 1) uid.insert(uid.find('@'), "-" + std::to_string(n));
+        if (const int n = ++seen[uid]; n > 1)
+            uid.insert(uid.find('@'), "-" + std::to_string(n));
         icalcomponent_add_component(cal.get(), event_component(e, uid, stamp));
     }
-    char* text = icalcomponent_as_ical_string_r(cal.get());
+    char *text = icalcomponent_as_ical_string_r(cal.get());
     std::string result = text ? text : "";
     std::free(text);
     return result;

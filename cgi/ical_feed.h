@@ -14,7 +14,7 @@
 namespace vv::cgi {
 
 // The content type of a feed answer.
-inline constexpr const char* kCalendarContentType = "text/calendar; charset=utf-8";
+inline constexpr const char *kCalendarContentType = "text/calendar; charset=utf-8";
 
 // The months a feed covers: from kFeedMonthsBack before the current month to
 // kFeedMonthsAhead after it.
@@ -24,11 +24,11 @@ inline constexpr int kFeedMonthsAhead = 12;
 // One item of a feed. Texts are cp1252 as stored.
 struct FeedEvent {
     DateTime start, end;
-    bool all_day = false;   // shown as the day(s) of start .. end, without times
-    std::string summary;    // one line
+    bool all_day = false; // shown as the day(s) of start .. end, without times
+    std::string summary;  // one line
     std::string description;
-    std::string location;   // empty for none
-    std::string stored;     // the stored text the item was made from (part of its identity)
+    std::string location; // empty for none
+    std::string stored;   // the stored text the item was made from (part of its identity)
 };
 
 // A whole feed: the calendar's name, the scope its UIDs are made in ("schedule",
@@ -46,12 +46,12 @@ struct Feed {
 // as dates, the end day exclusive. An item whose end lies before its start
 // ends when it starts. UIDs are stable (feed_uid), a repeated identity
 // getting a running suffix.
-std::string calendar_text(const Feed& feed);
+std::string calendar_text(const Feed &feed);
 
 // The UID of an item: a hash of the feed's scope and the item's stored
 // period, kind and text, with the system's fixed domain part. The same item
 // gets the same UID on every request.
-std::string feed_uid(const FeedEvent& event, std::string_view uid_scope);
+std::string feed_uid(const FeedEvent &event, std::string_view uid_scope);
 
 // cp1252 bytes as UTF-8; the five bytes cp1252 leaves unassigned become
 // U+FFFD.

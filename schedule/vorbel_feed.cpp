@@ -46,8 +46,9 @@ cgi::Feed schedule_feed(DateTime today) {
             // on, in the file of the month they start.
             const std::string type = platform::lowered_ascii(event_type(item.text));
             const auto known = shown.find(type);
-            if (!(known != shown.end() ? known->second
-                                       : shown.emplace(type, event_type_shown(Base::Cgi, type)).first->second))
+            if (!(known != shown.end()
+                      ? known->second
+                      : shown.emplace(type, event_type_shown(Base::Cgi, type)).first->second))
                 continue;
             const DateTimeFields start = item.start.fields();
             if (start.year != m.year || start.month != m.month)

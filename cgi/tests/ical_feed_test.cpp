@@ -10,9 +10,11 @@ using namespace vv::cgi;
 
 namespace {
 
-DateTime at(int y, int mo, int d, int h = 0, int mi = 0) { return DateTime::from_fields({y, mo, d, h, mi, 0, 0}); }
+DateTime at(int y, int mo, int d, int h = 0, int mi = 0) {
+    return DateTime::from_fields({y, mo, d, h, mi, 0, 0});
+}
 
-FeedEvent event(const std::string& summary, DateTime start, DateTime end, bool all_day = false) {
+FeedEvent event(const std::string &summary, DateTime start, DateTime end, bool all_day = false) {
     FeedEvent e;
     e.summary = summary;
     e.start = start;
@@ -23,13 +25,19 @@ FeedEvent event(const std::string& summary, DateTime start, DateTime end, bool a
 }
 
 // Whether `text` is whole UTF-8 sequences.
-bool whole_utf8(const std::string& text) {
+bool whole_utf8(const std::string &text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        if (n == 0 || i + n > text.size()) return false;
+        const std::size_t n = b < 0x80             ? 1
+                              : (b & 0xE0) == 0xC0 ? 2
+                              : (b & 0xF0) == 0xE0 ? 3
+                              : (b & 0xF8) == 0xF0 ? 4
+                                                   : 0;
+        if (n == 0 || i + n > text.size())
+            return false;
         for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
         i += n;
     }
     return true;
@@ -42,18 +50,19 @@ TEST(IcalFeed, Cp1252BecomesUtf8ByItsOwnTable) {
         std::string in, out;
     } cases[] = {
         {"plain", "plain"},
-        {"\x80", "\xE2\x82\xAC"},              // euro sign
-        {"\x92", "\xE2\x80\x99"},              // right single quote
-        {"\x9F", "\xC5\xB8"},                  // Y with diaeresis
+        {"\x80", "\xE2\x82\xAC"},                      // euro sign
+        {"\x92", "\xE2\x80\x99"},                      // right single quote
+        {"\x9F", "\xC5\xB8"},                          // Y with diaeresis
         {"\x81\x8D\x8F\x90\x9D", std::string(5, '?')}, // unassigned (checked below)
-        {"\xA1", "\xC2\xA1"},                  // inverted exclamation mark, as Latin-1
+        {"\xA1", "\xC2\xA1"},                          // inverted exclamation mark, as Latin-1
         {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
         {"\xFF", "\xC3\xBF"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         if (c.out == std::string(5, '?')) {
             std::string replacement;
-            for (int i = 0; i < 5; ++i) replacement += "\xEF\xBF\xBD";
+            for (int i = 0; i < 5; ++i)
+                replacement += "\xEF\xBF\xBD";
             EXPECT_EQ(utf8_from_cp1252(c.in), replacement);
         } else {
             EXPECT_EQ(utf8_from_cp1252(c.in), c.out) << c.in;
@@ -64,11 +73,13 @@ TEST(IcalFeed, Cp1252BecomesUtf8ByItsOwnTable) {
 TEST(IcalFeed, HostileTextsComeBackAsWrittenFoldedAndEscaped) {
     const std::string long_text(5000, 'x');
     std::string long_accented;
-    for (int i = 0; i < 2500; ++i) long_accented += "\xE9\x80"; // two-byte and three-byte characters
+    for (int i = 0; i < 2500; ++i)
+        long_accented += "\xE9\x80"; // two-byte and three-byte characters
     Feed feed;
     feed.name = "Room, 1; \"A\\B\"";
     feed.uid_scope = "test";
-    FeedEvent e = event("Lunch, with; Bob\\Alice\r\nsecond line \xA1", at(2026, 3, 5, 14, 30), at(2026, 3, 5, 16));
+    FeedEvent e =
+        event("Lunch, with; Bob\\Alice\r\nsecond line \xA1", at(2026, 3, 5, 14, 30), at(2026, 3, 5, 16));
     e.description = "Line one, semi; colon\r\nLine two \\ back\rLine three\nend\x01\t.";
     e.location = "Room \"7\", floor; 2";
     feed.events.push_back(e);
@@ -131,7 +142,8 @@ TEST(IcalFeed, UidsAreStableAndDistinct) {
     const auto first = vv::test::parse_calendar(calendar_text(feed));
     const auto second = vv::test::parse_calendar(calendar_text(feed));
     ASSERT_EQ(first.events.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(first.events[i].uid, second.events[i].uid);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(first.events[i].uid, second.events[i].uid);
     EXPECT_EQ(first.events[0].uid, feed_uid(a, "schedule"));
     EXPECT_NE(first.events[0].uid, first.events[1].uid);
     // The same item twice: the second gets a suffix, so both are kept.

@@ -7,31 +7,37 @@
 namespace vv::test {
 namespace {
 
-std::string text_of(const char* s) { return s ? s : ""; }
+std::string text_of(const char *s) {
+    return s ? s : "";
+}
 
 std::string time_text(icaltimetype t) {
     char buf[32];
     if (t.is_date)
         std::snprintf(buf, sizeof buf, "%04d%02d%02d", t.year, t.month, t.day);
     else
-        std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+        std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                      t.second);
     return buf;
 }
 
 } // namespace
 
-ParsedCalendar parse_calendar(const std::string& text) {
+ParsedCalendar parse_calendar(const std::string &text) {
     ParsedCalendar result;
-    icalcomponent* cal = icalparser_parse_string(text.c_str());
-    if (!cal) return result;
+    icalcomponent *cal = icalparser_parse_string(text.c_str());
+    if (!cal)
+        return result;
     result.parsed = icalcomponent_isa(cal) == ICAL_VCALENDAR_COMPONENT;
-    for (icalproperty* p = icalcomponent_get_first_property(cal, ICAL_X_PROPERTY); p;
+    for (icalproperty *p = icalcomponent_get_first_property(cal, ICAL_X_PROPERTY); p;
          p = icalcomponent_get_next_property(cal, ICAL_X_PROPERTY)) {
         const std::string name = text_of(icalproperty_get_x_name(p));
-        if (name == "X-VV-NOTE") result.notes.push_back(text_of(icalproperty_get_x(p)));
-        if (name == "X-WR-CALNAME") result.name = text_of(icalproperty_get_x(p));
+        if (name == "X-VV-NOTE")
+            result.notes.push_back(text_of(icalproperty_get_x(p)));
+        if (name == "X-WR-CALNAME")
+            result.name = text_of(icalproperty_get_x(p));
     }
-    for (icalcomponent* ev = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); ev;
+    for (icalcomponent *ev = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); ev;
          ev = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
         ParsedEvent e;
         e.uid = text_of(icalcomponent_get_uid(ev));

@@ -7,7 +7,7 @@ namespace vv::test {
 
 struct ParsedEvent {
     std::string uid, summary, description, location; // UTF-8
-    std::string start, end; // "20030305T143000", or "20030305" for a date
+    std::string start, end;                          // "20030305T143000", or "20030305" for a date
 };
 
 struct ParsedCalendar {
@@ -17,6 +17,6 @@ struct ParsedCalendar {
     std::string name;               // X-WR-CALNAME
 };
 
-ParsedCalendar parse_calendar(const std::string& text);
+ParsedCalendar parse_calendar(const std::string &text);
 
 } // namespace vv::test

@@ -20,23 +20,26 @@ DateTime in_month(int step, int day, int h = 0, int mi = 0) {
     const int count = now.year * 12 + now.month - 1 + step;
     return at(count / 12, count % 12 + 1, day, h, mi);
 }
-DateTimeFields month_of(int step) { return in_month(step, 1).fields(); }
+DateTimeFields month_of(int step) {
+    return in_month(step, 1).fields();
+}
 
 std::string compact(DateTime d) {
     const DateTimeFields f = d.fields();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d", f.year, f.month, f.day, f.hour, f.minute,
+                  f.second);
     return buf;
 }
 
 // The whole answer to `query`.
-std::string answer(const TandrixRoot& root, const std::string& query) {
+std::string answer(const TandrixRoot &root, const std::string &query) {
     const auto r = run_cgi(root, "tandrix.exe", query);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     return r.out;
 }
 
-ParsedCalendar feed(const TandrixRoot& root, const std::string& query) {
+ParsedCalendar feed(const TandrixRoot &root, const std::string &query) {
     const std::string out = answer(root, query);
     EXPECT_EQ(out.rfind(kCalendarHeader, 0), 0u) << out.substr(0, 300);
     return parse_calendar(out.substr(std::min(out.size(), kCalendarHeader.size())));
@@ -44,10 +47,11 @@ ParsedCalendar feed(const TandrixRoot& root, const std::string& query) {
 
 // The feed address of the bookings page's "Subscribe" link, as a browser
 // reads it from the attribute.
-std::string subscribe_query(const std::string& page) {
+std::string subscribe_query(const std::string &page) {
     const std::string marker = "<a id=\"vv-subscribe\" class=\"black_link\" href=\"";
     const auto at_link = page.find(marker);
-    if (at_link == std::string::npos) return "";
+    if (at_link == std::string::npos)
+        return "";
     const auto start = at_link + marker.size();
     std::string href = page.substr(start, page.find('"', start) - start);
     for (std::size_t p = href.find("&amp;"); p != std::string::npos; p = href.find("&amp;", p + 1))
@@ -73,7 +77,8 @@ TEST(TandrixFeed, AResourceWithAHostileNameGivesItsBookingsAsTheDetailsPageSaysT
     root.write_bookings(name, far_back.year, far_back.month,
                         {booking("Long", "", in_month(-5, 1, 9), in_month(-2, 2, 9)),
                          booking("Old", "", in_month(-5, 2, 9), in_month(-5, 2, 10))});
-    root.write_bookings("Room 1", now.year, now.month, {booking("Other room", "", in_month(0, 4, 9), in_month(0, 4, 10))});
+    root.write_bookings("Room 1", now.year, now.month,
+                        {booking("Other room", "", in_month(0, 4, 9), in_month(0, 4, 10))});
 
     const std::string page = root.page("page=bookings", "frm_resourceindex=2");
     const std::string query = subscribe_query(page);
@@ -89,14 +94,16 @@ TEST(TandrixFeed, AResourceWithAHostileNameGivesItsBookingsAsTheDetailsPageSaysT
     EXPECT_EQ(cal.events[1].summary, title);
     EXPECT_EQ(cal.events[1].start, compact(in_month(0, 3, 9, 15)));
     EXPECT_EQ(cal.events[1].end, compact(in_month(0, 3, 10, 45)));
-    EXPECT_EQ(cal.events[1].description, "Signed Out Under : Ann, \"B\"\nNotes : Bring: pens, paper; a \\ backslash\nline two " +
-                                             std::string(5000, 'n'));
+    EXPECT_EQ(cal.events[1].description,
+              "Signed Out Under : Ann, \"B\"\nNotes : Bring: pens, paper; a \\ backslash\nline two " +
+                  std::string(5000, 'n'));
     EXPECT_EQ(cal.events[2].description, "");
     EXPECT_EQ(cal.events[2].end, compact(in_month(0, 22, 17)));
 
     const auto again = feed(root, query);
     ASSERT_EQ(again.events.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(again.events[i].uid, cal.events[i].uid);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(again.events[i].uid, cal.events[i].uid);
     EXPECT_NE(cal.events[1].uid, cal.events[2].uid);
     // The other resource's feed has its own booking only.
     const auto other = feed(root, "page=ics&resource=Room+1");
@@ -108,7 +115,8 @@ TEST(TandrixFeed, ADamagedMonthIsLeftOutAndSaid) {
     TandrixRoot root;
     root.write_resources({resource("Van")});
     const auto now = month_of(0), next = month_of(1);
-    root.write_bookings("Van", now.year, now.month, {booking("Ann", "", in_month(0, 3, 9), in_month(0, 3, 10))});
+    root.write_bookings("Van", now.year, now.month,
+                        {booking("Ann", "", in_month(0, 3, 9), in_month(0, 3, 10))});
     write_file(root.booking_file("Van", next.year, next.month), std::string("\x07\x00\x00\x00junk", 8));
     const auto cal = feed(root, "page=ics&resource=Van");
     ASSERT_TRUE(cal.parsed);
@@ -121,7 +129,7 @@ TEST(TandrixFeed, ADamagedMonthIsLeftOutAndSaid) {
 TEST(TandrixFeed, RefusedForAnUnknownResourceAndWhileBookingsAreNotShown) {
     TandrixRoot root;
     root.write_resources({resource("Van")});
-    const auto refused = [&](const std::string& query, const std::string& why) {
+    const auto refused = [&](const std::string &query, const std::string &why) {
         const std::string out = answer(root, query);
         EXPECT_EQ(out.rfind("Content-Type: text/html\r\n\r\n", 0), 0u) << query;
         EXPECT_NE(out.find(why), std::string::npos) << query << "\n" << out;
@@ -130,10 +138,13 @@ TEST(TandrixFeed, RefusedForAnUnknownResourceAndWhileBookingsAreNotShown) {
     refused("page=ics&resource=Vans", "There is no resource of that name.");
     refused("page=ics&resource=van", "There is no resource of that name.");
     refused("page=ics", "There is no resource of that name.");
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"ShowPage", "FALSE"}, {"ViewBooking", "FALSE"}}) {
-        std::vector<std::pair<std::string, std::string>> pairs = {{"ShowPage", "TRUE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "TRUE"}};
-        for (auto& p : pairs)
-            if (p.first == key) p.second = value;
+    for (const auto &[key, value] :
+         std::vector<std::pair<std::string, std::string>>{{"ShowPage", "FALSE"}, {"ViewBooking", "FALSE"}}) {
+        std::vector<std::pair<std::string, std::string>> pairs = {
+            {"ShowPage", "TRUE"}, {"ViewBooking", "TRUE"}, {"MakeBooking", "TRUE"}};
+        for (auto &p : pairs)
+            if (p.first == key)
+                p.second = value;
         write_file(root.ini("resource_config.dat"), settings_bytes(pairs));
         refused("page=ics&resource=Van", "The bookings of the company resources are not shown on this site.");
     }

@@ -21,9 +21,10 @@ std::string period(DateTime start, DateTime end) {
 }
 
 // The names the page lists as free, in order.
-std::vector<std::string> listed(const std::string& page) {
+std::vector<std::string> listed(const std::string &page) {
     std::vector<std::string> names;
-    const std::string open = "<span class=\"color_style1\"><b>", close = "</b></span><div class=\"color_style2 vv-res-desc\">";
+    const std::string open = "<span class=\"color_style1\"><b>",
+                      close = "</b></span><div class=\"color_style2 vv-res-desc\">";
     for (auto at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
         const auto start = at + open.size();
         names.push_back(page.substr(start, page.find(close, start) - start));
@@ -32,14 +33,17 @@ std::vector<std::string> listed(const std::string& page) {
 }
 
 // The hidden fields of the n-th "Book it" form, as a request body.
-std::string book_it_body(const std::string& page, std::size_t n) {
+std::string book_it_body(const std::string &page, std::size_t n) {
     auto at = page.find("action=\"tandrix.exe?page=nrb3\"");
-    for (std::size_t i = 0; i < n && at != std::string::npos; ++i) at = page.find("action=\"tandrix.exe?page=nrb3\"", at + 1);
-    if (at == std::string::npos) return "";
+    for (std::size_t i = 0; i < n && at != std::string::npos; ++i)
+        at = page.find("action=\"tandrix.exe?page=nrb3\"", at + 1);
+    if (at == std::string::npos)
+        return "";
     const auto end = page.find("</form>", at);
     std::string body;
     const std::string name_marker = "<input type=\"hidden\" name=\"";
-    for (auto p = page.find(name_marker, at); p != std::string::npos && p < end; p = page.find(name_marker, p + 1)) {
+    for (auto p = page.find(name_marker, at); p != std::string::npos && p < end;
+         p = page.find(name_marker, p + 1)) {
         const auto name_start = p + name_marker.size();
         const auto name_end = page.find('"', name_start);
         const auto value_start = page.find("value=\"", name_end) + 7;
@@ -50,9 +54,10 @@ std::string book_it_body(const std::string& page, std::size_t n) {
 }
 
 class TandrixFree : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        root.write_resources({resource("Room A", "Ten seats, a <screen>", "Data\\Server\\SvrRoot\\Images\\Resources\\system0.gif"),
+        root.write_resources({resource("Room A", "Ten seats, a <screen>",
+                                       "Data\\Server\\SvrRoot\\Images\\Resources\\system0.gif"),
                               resource("Room B"), resource("Van"), resource("Long"), resource("Broken")});
         root.write_bookings("Room A", 2030, 5, {booking("a", "", at(2030, 5, 14, 10), at(2030, 5, 14, 11))});
         root.write_bookings("Room B", 2030, 5, {booking("b", "", at(2030, 5, 14, 9), at(2030, 5, 14, 12))});
@@ -62,7 +67,9 @@ protected:
     }
     void settings(bool view, bool make) const {
         write_file(root.ini("resource_config.dat"),
-                   settings_bytes({{"ShowPage", "TRUE"}, {"ViewBooking", view ? "TRUE" : "FALSE"}, {"MakeBooking", make ? "TRUE" : "FALSE"}}));
+                   settings_bytes({{"ShowPage", "TRUE"},
+                                   {"ViewBooking", view ? "TRUE" : "FALSE"},
+                                   {"MakeBooking", make ? "TRUE" : "FALSE"}}));
     }
     TandrixRoot root;
 };
@@ -74,17 +81,19 @@ TEST_F(TandrixFree, ListsExactlyTheResourcesNoBookingMeets) {
         DateTime start, end;
         std::vector<std::string> free;
     } cases[] = {
-        {at(2030, 5, 14, 11), at(2030, 5, 14, 12), {"Room A", "Van"}},              // touches A's end, inside B
-        {at(2030, 5, 14, 8), at(2030, 5, 14, 9), {"Room A", "Room B", "Van"}},      // touches B's start; Long runs
-        {at(2030, 5, 14, 10, 30), at(2030, 5, 14, 10, 45), {"Van"}},                // inside A and B
-        {at(2030, 5, 15, 0), at(2030, 5, 15, 8), {"Room A", "Room B", "Van", "Long"}}, // Long ends as it starts
-        {at(2030, 5, 14, 12), at(2030, 5, 14, 12), {"Room A", "Room B", "Van"}},      // an instant at B's end
+        {at(2030, 5, 14, 11), at(2030, 5, 14, 12), {"Room A", "Van"}},         // touches A's end, inside B
+        {at(2030, 5, 14, 8), at(2030, 5, 14, 9), {"Room A", "Room B", "Van"}}, // touches B's start; Long runs
+        {at(2030, 5, 14, 10, 30), at(2030, 5, 14, 10, 45), {"Van"}},           // inside A and B
+        {at(2030, 5, 15, 0),
+         at(2030, 5, 15, 8),
+         {"Room A", "Room B", "Van", "Long"}},                                   // Long ends as it starts
+        {at(2030, 5, 14, 12), at(2030, 5, 14, 12), {"Room A", "Room B", "Van"}}, // an instant at B's end
         // Broken's damaged May file can hold a booking running into June
         // (the booking check reads it too): it cannot be told free then.
         {at(2030, 6, 1, 9), at(2030, 6, 1, 10), {"Room A", "Room B", "Van", "Long"}},
         {at(2030, 4, 1, 9), at(2030, 4, 1, 10), {"Room A", "Room B", "Van", "Long", "Broken"}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const std::string page = root.page("page=free", period(c.start, c.end));
         EXPECT_EQ(listed(page), c.free) << period(c.start, c.end);
         const bool may_miss_broken = c.start.fields().month >= 5;
@@ -96,7 +105,8 @@ TEST_F(TandrixFree, ListsExactlyTheResourcesNoBookingMeets) {
     const std::string page = root.page("page=free", period(at(2030, 4, 1, 9), at(2030, 4, 1, 10)));
     EXPECT_NE(page.find("<img src=\"../Images\\Resources\\system0.gif\""), std::string::npos);
     EXPECT_NE(page.find("Ten seats, a &lt;screen&gt;"), std::string::npos);
-    EXPECT_NE(page.find("vv-subtab_sel\" href=\"tandrix.exe?page=free\">Find a Free Resource</a>"), std::string::npos);
+    EXPECT_NE(page.find("vv-subtab_sel\" href=\"tandrix.exe?page=free\">Find a Free Resource</a>"),
+              std::string::npos);
 }
 
 TEST_F(TandrixFree, AWrongOrMissingPeriodIsSaidAndTheFirstVisitAsksForOne) {
@@ -108,9 +118,10 @@ TEST_F(TandrixFree, AWrongOrMissingPeriodIsSaidAndTheFirstVisitAsksForOne) {
     const std::string backwards = root.page("page=free", period(at(2030, 5, 14, 12), at(2030, 5, 14, 11)));
     EXPECT_NE(backwards.find("The period ends before it starts."), std::string::npos);
     EXPECT_TRUE(listed(backwards).empty());
-    const std::string no_day = root.page("page=free", "frm_fromdated=30&frm_fromdatem=1&frm_fromdatey=2030&frm_fromtimeh=10"
-                                                      "&frm_fromtimem=0&frm_todated=1&frm_todatem=2&frm_todatey=2030"
-                                                      "&frm_totimeh=10&frm_totimem=0");
+    const std::string no_day =
+        root.page("page=free", "frm_fromdated=30&frm_fromdatem=1&frm_fromdatey=2030&frm_fromtimeh=10"
+                               "&frm_fromtimem=0&frm_todated=1&frm_todatem=2&frm_todatey=2030"
+                               "&frm_totimeh=10&frm_totimem=0");
     EXPECT_NE(no_day.find("Please pick the day and the time the period starts."), std::string::npos);
 }
 
@@ -139,7 +150,8 @@ TEST_F(TandrixFree, BookItOpensTheBookingStepsWithResourceAndPeriodAndStores) {
     EXPECT_NE(who.find("<span class=\"color_style2\" id=\"vv-resource-name\">Van</span>"), std::string::npos);
     EXPECT_NE(who.find("data-q=\"14\""), std::string::npos); // the period rides on to the last step
 
-    const std::string done = root.page("page=nrb4", carried + "&frm_resource_signoutunder=Kim&frm_resource_notes=Trip");
+    const std::string done =
+        root.page("page=nrb4", carried + "&frm_resource_signoutunder=Kim&frm_resource_notes=Trip");
     EXPECT_EQ(done.find("The booking was not made."), std::string::npos) << done;
     const auto stored = root.read_bookings("Van", 2030, 5);
     ASSERT_EQ(stored.size(), 1u);

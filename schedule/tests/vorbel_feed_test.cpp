@@ -33,7 +33,8 @@ std::string compact(DateTime d, bool date_only) {
     if (date_only)
         std::snprintf(buf, sizeof buf, "%04d%02d%02d", f.year, f.month, f.day);
     else
-        std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
+        std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d", f.year, f.month, f.day, f.hour, f.minute,
+                      f.second);
     return buf;
 }
 
@@ -77,26 +78,37 @@ class VorbelFeed : public ::testing::Test {
 // (A stored value cannot hold 0xA1, the byte that marks keys: the resource
 // feed's test has it in a resource name.)
 const std::string kHostile = "Bring: pens, paper; a \\ backslash\r\nand a second line \xE9 5\x80";
-const std::string kHostileUtf8 = "Bring: pens, paper; a \\ backslash\nand a second line \xC3\xA9 5\xE2\x82\xAC";
+const std::string kHostileUtf8 =
+    "Bring: pens, paper; a \\ backslash\nand a second line \xC3\xA9 5\xE2\x82\xAC";
 
 TEST_F(VorbelFeed, AllSixTypesAsTheDetailsPageTitlesAndDescribesThem) {
     const std::string long_notes(5000, 'n');
-    write_month(in_month(0, 1),
-                {item(tagged({{"type", "meeting"}, {"meetingtype", "Face To Face"}, {"with", "Bob, Ann"},
-                              {"location", "Room 7; floor 2"}, {"notes", kHostile}}),
-                      in_month(0, 3, 14, 30), in_month(0, 3, 16), 0),
-                 item(tagged({{"type", "party"}, {"partytype", ""}, {"time", "8 pm"}, {"location", "Bar"}, {"notes", ""}}),
-                      in_month(0, 4), in_month(0, 4, 2), 1),
-                 item(tagged({{"type", "prelease"}, {"product", "Widget"}, {"version", "2.0"}, {"notes", long_notes}}),
-                      in_month(0, 5), in_month(0, 5, 2), 1),
-                 item(tagged({{"type", "other"}, {"title", ""}, {"notes", "x"}}), in_month(0, 6, 9), in_month(0, 6, 10), 0),
-                 item(tagged({{"type", "payday"}, {"instructions", "Desk 3"}, {"notes", ""}}), in_month(0, 7),
-                      in_month(0, 7, 2), 1),
-                 item(tagged({{"type", "holiday"}, {"holidayname", ""}, {"notes", "Closed"}}), in_month(0, 8),
-                      in_month(0, 8, 2), 1),
-                 // Not on the site: an unknown type, and an item filed in the wrong month.
-                 item(tagged({{"type", "birthday"}}), in_month(0, 9), in_month(0, 9, 1), 0),
-                 item(tagged({{"type", "other"}, {"title", "Stray"}}), in_month(1, 9), in_month(1, 9, 1), 0)});
+    write_month(
+        in_month(0, 1),
+        {item(tagged({{"type", "meeting"},
+                      {"meetingtype", "Face To Face"},
+                      {"with", "Bob, Ann"},
+                      {"location", "Room 7; floor 2"},
+                      {"notes", kHostile}}),
+              in_month(0, 3, 14, 30), in_month(0, 3, 16), 0),
+         item(tagged({{"type", "party"},
+                      {"partytype", ""},
+                      {"time", "8 pm"},
+                      {"location", "Bar"},
+                      {"notes", ""}}),
+              in_month(0, 4), in_month(0, 4, 2), 1),
+         item(
+             tagged({{"type", "prelease"}, {"product", "Widget"}, {"version", "2.0"}, {"notes", long_notes}}),
+             in_month(0, 5), in_month(0, 5, 2), 1),
+         item(tagged({{"type", "other"}, {"title", ""}, {"notes", "x"}}), in_month(0, 6, 9),
+              in_month(0, 6, 10), 0),
+         item(tagged({{"type", "payday"}, {"instructions", "Desk 3"}, {"notes", ""}}), in_month(0, 7),
+              in_month(0, 7, 2), 1),
+         item(tagged({{"type", "holiday"}, {"holidayname", ""}, {"notes", "Closed"}}), in_month(0, 8),
+              in_month(0, 8, 2), 1),
+         // Not on the site: an unknown type, and an item filed in the wrong month.
+         item(tagged({{"type", "birthday"}}), in_month(0, 9), in_month(0, 9, 1), 0),
+         item(tagged({{"type", "other"}, {"title", "Stray"}}), in_month(1, 9), in_month(1, 9, 1), 0)});
 
     const auto cal = feed();
     ASSERT_TRUE(cal.parsed);
@@ -104,13 +116,16 @@ TEST_F(VorbelFeed, AllSixTypesAsTheDetailsPageTitlesAndDescribesThem) {
     const struct {
         std::string summary, description, location, start, end;
     } expected[] = {
-        {"Face To Face with Bob, Ann", "Location : Room 7; floor 2\nNotes : " + kHostileUtf8, "Room 7; floor 2",
-         compact(in_month(0, 3, 14, 30), false), compact(in_month(0, 3, 16), false)},
-        {"Party", "Location : Bar\nTime : 8 pm", "Bar", compact(in_month(0, 4), true), compact(in_month(0, 5), true)},
+        {"Face To Face with Bob, Ann", "Location : Room 7; floor 2\nNotes : " + kHostileUtf8,
+         "Room 7; floor 2", compact(in_month(0, 3, 14, 30), false), compact(in_month(0, 3, 16), false)},
+        {"Party", "Location : Bar\nTime : 8 pm", "Bar", compact(in_month(0, 4), true),
+         compact(in_month(0, 5), true)},
         {"Widget Release", "Version : 2.0\nNotes : " + long_notes, "", compact(in_month(0, 5), true),
          compact(in_month(0, 6), true)},
-        {"Scheduled Event", "Notes : x", "", compact(in_month(0, 6, 9), false), compact(in_month(0, 6, 10), false)},
-        {"Pay Day", "Instructions : Desk 3", "", compact(in_month(0, 7), true), compact(in_month(0, 8), true)},
+        {"Scheduled Event", "Notes : x", "", compact(in_month(0, 6, 9), false),
+         compact(in_month(0, 6, 10), false)},
+        {"Pay Day", "Instructions : Desk 3", "", compact(in_month(0, 7), true),
+         compact(in_month(0, 8), true)},
         {"Holiday", "Comments : Closed", "", compact(in_month(0, 8), true), compact(in_month(0, 9), true)},
     };
     for (std::size_t i = 0; i < 6; ++i) {
