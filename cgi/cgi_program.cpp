@@ -10,9 +10,11 @@
 
 namespace vv::cgi {
 
-std::string refusal_page(const std::string &why) {
-    return "<html><head><meta charset=\"windows-1252\"><title>Not available</title></head><body><p>" +
-           html_escape(why) + "</p></body></html>\r\n";
+PageChoice refused_page(const std::string &why) {
+    PageChoice choice;
+    choice.answer = "<html><head><meta charset=\"windows-1252\"><title>Not available</title></head><body><p>" +
+                    html_escape(why) + "</p></body></html>\r\n";
+    return choice;
 }
 
 int run_cgi_program(const std::function<PageChoice()> &prepare, bool read_body) {

@@ -20,15 +20,16 @@ struct PageChoice {
     std::string content_type = "text/html";
 };
 
+// A page choice answered by a short page that says why it is not served
+// (`why` is plain text).
+PageChoice refused_page(const std::string &why);
+
 // Runs one request and returns the exit code. `prepare` sees the request
 // (query_text, form_text) and returns the page to fill; the site-frame
 // handler is consulted before its handlers. A missing template gives a short
 // page that says so; an input/output error (or any other failure) ends the
 // page with its text. The header goes out as soon as the page is chosen
 // (an HTML one when choosing fails).
-// A short page that says why a page choice is not served (`why` is plain text).
-std::string refusal_page(const std::string &why);
-
 int run_cgi_program(const std::function<PageChoice()> &prepare, bool read_body = true);
 
 } // namespace vv::cgi

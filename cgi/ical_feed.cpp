@@ -163,6 +163,13 @@ std::string calendar_text(const Feed &feed) {
     return result;
 }
 
+PageChoice calendar_answer(const Feed& feed) {
+    PageChoice choice;
+    choice.content_type = kCalendarContentType;
+    choice.answer = calendar_text(feed);
+    return choice;
+}
+
 std::vector<FeedMonth> feed_months(DateTime today) {
     const DateTimeFields f = today.fields();
     std::vector<FeedMonth> months;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cgi/cgi_program.h"
 #include "foundation/date_time.h"
 
 namespace vv::cgi {
@@ -47,6 +48,9 @@ struct Feed {
 // ends when it starts. UIDs are stable (feed_uid), a repeated identity
 // getting a running suffix.
 std::string calendar_text(const Feed &feed);
+
+// A page choice answered by the calendar of `feed`, with its content type.
+PageChoice calendar_answer(const Feed& feed);
 
 // The UID of an item: a hash of the feed's scope and the item's stored
 // period, kind and text, with the system's fixed domain part. The same item

@@ -78,21 +78,13 @@ cgi::TagHandler program_tags(std::shared_ptr<Page> page) {
 // refused, as a short page, while the resources or their bookings are not
 // shown on the site, or when there is no such resource.
 cgi::PageChoice feed_page(const Run& run) {
-    cgi::PageChoice choice;
-    if (!cgi::resource_page_shown(Base::Cgi) || !cgi::resource_view_booking(Base::Cgi)) {
-        choice.answer = cgi::refusal_page("The bookings of the company resources are not shown on this site.");
-        return choice;
-    }
+    if (!cgi::resource_page_shown(Base::Cgi) || !cgi::resource_view_booking(Base::Cgi))
+        return cgi::refused_page("The bookings of the company resources are not shown on this site.");
     const std::string name = cgi::form_field("resource", cgi::query_text);
     const auto it = std::find_if(run.resources.begin(), run.resources.end(),
                                  [&](const resources::Resource& r) { return r.name == name; });
-    if (it == run.resources.end()) {
-        choice.answer = cgi::refusal_page("There is no resource of that name.");
-        return choice;
-    }
-    choice.content_type = cgi::kCalendarContentType;
-    choice.answer = cgi::calendar_text(resource_feed(run, *it));
-    return choice;
+    if (it == run.resources.end()) return cgi::refused_page("There is no resource of that name.");
+    return cgi::calendar_answer(resource_feed(run, *it));
 }
 
 cgi::PageChoice choose_page() {

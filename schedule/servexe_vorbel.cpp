@@ -21,14 +21,9 @@ bool is_form_step(const std::string &page) {
 // The calendar feed; refused, as a short page, while the schedule is not
 // shown on the site.
 cgi::PageChoice feed_page() {
-    cgi::PageChoice choice;
-    if (!schedule::schedule_flag(Base::Cgi, "ShowPage")) {
-        choice.answer = cgi::refusal_page("The company schedule is not shown on this site.");
-        return choice;
-    }
-    choice.content_type = cgi::kCalendarContentType;
-    choice.answer = cgi::calendar_text(schedule::schedule_feed(DateTime::now()));
-    return choice;
+    if (!schedule::schedule_flag(Base::Cgi, "ShowPage"))
+        return cgi::refused_page("The company schedule is not shown on this site.");
+    return cgi::calendar_answer(schedule::schedule_feed(DateTime::now()));
 }
 
 cgi::PageChoice choose_page() {
