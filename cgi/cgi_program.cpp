@@ -10,11 +10,28 @@
 
 namespace vv::cgi {
 
+PageChoice refused_page(const std::string &why) {
+    PageChoice choice;
+    choice.answer = "<html><head><meta charset=\"windows-1252\"><title>Not available</title></head><body><p>" +
+                    html_escape(why) + "</p></body></html>\r\n";
+    return choice;
+}
+
 int run_cgi_program(const std::function<PageChoice()> &prepare, bool read_body) {
     read_cgi_request(read_body);
-    write_html_header();
+    bool header_out = false;
+    const auto html_header = [&] {
+        if (!header_out) write_html_header();
+        header_out = true;
+    };
     try {
         PageChoice choice = prepare();
+        write_header(choice.content_type);
+        header_out = true;
+        if (choice.answer) {
+            write_response_bytes(*choice.answer);
+            return 0;
+        }
         std::vector<TagHandler> handlers{handle_frame_tags};
         for (TagHandler &h : choice.handlers)
             handlers.push_back(std::move(h));
@@ -29,9 +46,11 @@ int run_cgi_program(const std::function<PageChoice()> &prepare, bool read_body) 
         }
         write_response_line(fill_template(read_template(choice.template_file), handlers));
     } catch (const EInOutError &e) {
+        html_header();
         write_response_line(html_escape(e.what()));
     } catch (const std::exception &e) {
         // Anything else still ends the page with a line the user can report.
+        html_header();
         write_response_line("Error: " + html_escape(e.what()));
     }
     return 0;

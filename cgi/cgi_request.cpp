@@ -86,9 +86,13 @@ void write_response_line(std::string_view text) {
     write_all(line);
 }
 
-void write_html_header() {
-    write_response_line("Content-Type: text/html");
+void write_response_bytes(std::string_view bytes) { write_all(bytes); }
+
+void write_header(std::string_view content_type) {
+    write_response_line(std::string("Content-Type: ").append(content_type));
     write_response_line("");
 }
+
+void write_html_header() { write_header("text/html"); }
 
 } // namespace vv::cgi

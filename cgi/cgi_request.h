@@ -25,6 +25,10 @@ std::string form_field(std::string_view name, std::string_view text);
 
 // Writes `text` and CR LF to standard output at once.
 void write_response_line(std::string_view text);
+// Writes `bytes` as they are (an answer with line ends of its own).
+void write_response_bytes(std::string_view bytes);
+// The header of an answer: "Content-Type: " type CR LF CR LF.
+void write_header(std::string_view content_type);
 // The page header: "Content-Type: text/html" CR LF CR LF.
 void write_html_header();
 

@@ -94,6 +94,14 @@ bool resource_make_booking(Base base) {
     return setting_to_bool(frame_setting(base, kResourceConfigFile, "MakeBooking"));
 }
 
+bool resource_view_booking(Base base) {
+    return setting_to_bool(frame_setting(base, "resource_config.dat", "ViewBooking"));
+}
+
+bool resource_page_shown(Base base) {
+    return setting_to_bool(frame_setting(base, "resource_config.dat", "ShowPage"));
+}
+
 std::string frame_tab_bar(Base base, int current) {
     std::string bar;
     for (std::size_t i = 0; i < kTabs.size(); ++i) {

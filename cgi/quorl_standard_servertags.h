@@ -35,5 +35,9 @@ const char *frame_font_name(int number);
 // of resource_config.dat.
 bool schedule_user_edit(Base base);
 bool resource_make_booking(Base base);
+// ViewBooking of resource_config.dat (the bookings may be seen on the site),
+// and ShowPage of the resources' settings (the tab is shown).
+bool resource_view_booking(Base base);
+bool resource_page_shown(Base base);
 
 } // namespace vv::cgi

@@ -190,13 +190,20 @@ std::string ResourceStore::booking_file_path(const std::string& name, int year, 
            std::to_string(month);
 }
 
+std::vector<std::string> ResourceStore::booking_folder_names() const { return platform::list_folder(booking_folder()); }
+
 std::vector<BookingFile> ResourceStore::booking_files(const std::string& name) const {
+    return booking_files(name, booking_folder_names());
+}
+
+std::vector<BookingFile> ResourceStore::booking_files(const std::string& name,
+                                                      const std::vector<std::string>& folder_names) const {
     // The file system ignores letter case, so the resource's part of the
     // name does too; the rest must be exactly "<year>_m<month>" (lock files
     // and other strays beside the bookings are not booking files).
     const std::string prefix = "r" + platform::component(name) + "_y";
     std::vector<BookingFile> files;
-    for (const auto& entry : platform::list_folder(booking_folder())) {
+    for (const auto& entry : folder_names) {
         if (entry.size() <= prefix.size() || !platform::equal_ignoring_case(std::string_view(entry).substr(0, prefix.size()), prefix))
             continue;
         const std::string_view rest = std::string_view(entry).substr(prefix.size());
@@ -358,9 +365,14 @@ bool ResourceStore::booked_now(const std::string& name, DateTime now) const {
 
 std::vector<BookingFile> ResourceStore::booking_files_meeting(const std::string& name, DateTime first,
                                                               DateTime last) const {
+    return booking_files_meeting(name, first, last, booking_folder_names());
+}
+
+std::vector<BookingFile> ResourceStore::booking_files_meeting(const std::string& name, DateTime first, DateTime last,
+                                                              const std::vector<std::string>& folder_names) const {
     const auto f = first.fields(), l = last.fields();
     const int from = month_count(f.year, f.month) - kBookingReachMonths, to = month_count(l.year, l.month);
-    std::vector<BookingFile> files = booking_files(name);
+    std::vector<BookingFile> files = booking_files(name, folder_names);
     std::erase_if(files, [&](const BookingFile& file) {
         const int m = month_count(file.year, file.month);
         return m < from || m > to;

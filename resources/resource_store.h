@@ -117,6 +117,11 @@ public:
     std::string booking_file_path(const std::string& name, int year, int month) const;
     // Every booking file of the resource, in month order.
     std::vector<BookingFile> booking_files(const std::string& name) const;
+    // The same from the names of the booking folder read once before, for
+    // a look-up over many resources (the folder is read once, not per resource).
+    std::vector<BookingFile> booking_files(const std::string& name, const std::vector<std::string>& folder_names) const;
+    // The names in the booking folder (none when it is missing).
+    std::vector<std::string> booking_folder_names() const;
     // Items of a booking file in file order (none when it is missing), and
     // the whole-file replacement. Raise EInOutError.
     std::vector<TimeItem> load_bookings(const std::string& path) const;
@@ -169,6 +174,9 @@ public:
     // starts, so none after the month of `last`, and back to kBookingReachMonths
     // before the month of `first` for one still running then. In month order.
     std::vector<BookingFile> booking_files_meeting(const std::string& name, DateTime first, DateTime last) const;
+    // The same from the folder's names read before (booking_folder_names).
+    std::vector<BookingFile> booking_files_meeting(const std::string& name, DateTime first, DateTime last,
+                                                   const std::vector<std::string>& folder_names) const;
 
 private:
     std::string resource_lock_path(const std::string& name) const;

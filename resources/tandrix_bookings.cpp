@@ -158,6 +158,13 @@ std::string resource_calendar(const Run& run) {
                                                  "text-align:left;vertical-align:top;font-size:11;", run.now);
 }
 
+std::vector<std::pair<std::string, std::string>> booking_rows(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (auto name = resources::booking_name(text); !name.empty()) rows.emplace_back("Signed Out Under : ", std::move(name));
+    if (auto notes = resources::booking_notes(text); !notes.empty()) rows.emplace_back("Notes : ", std::move(notes));
+    return rows;
+}
+
 std::string booking_details(const Run& run) {
     const auto position = resource_position(run, cgi::form_field("frm_resourceindex", cgi::form_text));
     if (!position) return "";
@@ -184,10 +191,7 @@ std::string booking_details(const Run& run) {
             cgi::html_escape(resource.name + " Booking") + "</b></td></tr>";
     html += detail_row("Start Time :", date_time_text(booking.start));
     html += detail_row("End Time :", date_time_text(booking.end));
-    if (const auto name = resources::booking_name(booking.text); !name.empty())
-        html += detail_row("Signed Out Under : ", cgi::html_escape_lines(name));
-    if (const auto notes = resources::booking_notes(booking.text); !notes.empty())
-        html += detail_row("Notes : ", cgi::html_escape_lines(notes));
+    for (const auto& [label, value] : booking_rows(booking.text)) html += detail_row(label, cgi::html_escape_lines(value));
     html += "<tr><td colspan=2 class=\"line_top color_style2\"><a class=\"black_link\" "
             "href=\"javascript:history.go(-1);\"><img "
             "src=\"../Images/System/System_empdir_arrow_left_transparent.gif\" border=0 "

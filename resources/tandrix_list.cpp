@@ -13,14 +13,6 @@ namespace vv::tandrix {
 
 namespace {
 
-// The web picture's link: the stored path without its web-root part.
-std::string picture_link(std::string path) {
-    static constexpr std::string_view kWebRoot = "Data\\Server\\SvrRoot\\";
-    for (auto at = path.find(kWebRoot); at != std::string::npos; at = path.find(kWebRoot, at))
-        path.erase(at, kWebRoot.size());
-    return "../" + path;
-}
-
 std::string resource_row(std::size_t n, const resources::Resource& resource) {
     const std::string number = std::to_string(n);
     std::string row = "<table id=\"resourcetable" + number +
@@ -35,6 +27,13 @@ std::string resource_row(std::size_t n, const resources::Resource& resource) {
 }
 
 } // namespace
+
+std::string picture_link(std::string path) {
+    static constexpr std::string_view kWebRoot = "Data\\Server\\SvrRoot\\";
+    for (auto at = path.find(kWebRoot); at != std::string::npos; at = path.find(kWebRoot, at))
+        path.erase(at, kWebRoot.size());
+    return "../" + path;
+}
 
 std::optional<std::size_t> resource_position(const Run& run, const std::string& field_value) {
     const std::int32_t n = int_from_text(field_value);

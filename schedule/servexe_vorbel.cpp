@@ -6,6 +6,8 @@
 #include "cgi/cgi_request.h"
 #include "cgi/quorl_standard_servertags.h"
 #include "foundation/tesmon_standard_functions.h"
+#include "schedule/schedule_data.h"
+#include "schedule/vorbel_feed.h"
 #include "schedule/vorbel_pages.h"
 
 namespace {
@@ -16,8 +18,18 @@ bool is_form_step(const std::string &page) {
     return page == "nse1" || page == "nse2" || page == "nse3" || page == "nse4";
 }
 
+// The calendar feed; refused, as a short page, while the schedule is not
+// shown on the site.
+cgi::PageChoice feed_page() {
+    if (!schedule::schedule_flag(Base::Cgi, "ShowPage"))
+        return cgi::refused_page("The company schedule is not shown on this site.");
+    return cgi::calendar_answer(schedule::schedule_feed(DateTime::now()));
+}
+
 cgi::PageChoice choose_page() {
     const std::string page = cgi::form_field("page", cgi::query_text);
+    if (page == "ics")
+        return feed_page();
     const bool had_body = !cgi::form_text.empty();
     std::string problem;
     std::string file = "style1_vorbel_calander.inc";

@@ -191,6 +191,46 @@ std::string company_calendar(int year, int month) {
                                               DateTime::now());
 }
 
+EventDescription describe_event(const std::string &text) {
+    const std::string type = event_type(text);
+    const auto value = [&](const char *key) { return tagged_value(key, text); };
+    const auto either = [&](const char *key, const char *fallback) {
+        const std::string v = value(key);
+        return v.empty() ? std::string(fallback) : v;
+    };
+
+    EventDescription said;
+    std::vector<std::pair<std::string, std::string>> rows; // label, stored value
+    if (type == "meeting") {
+        said.heading = either("meetingtype", "Meeting");
+        if (!value("with").empty())
+            said.heading += " with " + value("with");
+        rows = {{"Location : ", value("location")}, {"Notes : ", value("notes")}};
+    } else if (type == "prelease") {
+        said.heading = value("product").empty() ? "Product Release" : value("product") + " Release";
+        rows = {{"Version : ", value("version")}, {"Notes : ", value("notes")}};
+    } else if (type == "payday") {
+        said.heading = "Pay Day";
+        rows = {{"Instructions : ", value("instructions")}, {"Notes : ", value("notes")}};
+    } else if (type == "holiday") {
+        said.heading = either("holidayname", "Holiday");
+        rows = {{"Comments : ", value("notes")}};
+    } else if (type == "party") {
+        said.heading = either("partytype", "Party");
+        rows = {{"Location : ", value("location")}, {"Time : ", value("time")}, {"Notes : ", value("notes")}};
+    } else if (type == "other") {
+        said.heading = either("title", "Scheduled Event");
+        rows = {{"Notes : ", value("notes")}};
+    } else {
+        said.heading = type;
+        rows = {{"Notes : ", value("notes")}};
+    }
+    for (auto &row : rows)
+        if (!row.second.empty())
+            said.rows.push_back(std::move(row));
+    return said;
+}
+
 std::string event_details(int year, int month, int number) {
     const std::string path = month_file_path(Base::Cgi, year, month);
     if (!platform::file_exists(path))
@@ -205,44 +245,12 @@ std::string event_details(int year, int month, int number) {
     if (number < 0 || static_cast<std::size_t>(number) >= items.size())
         return "<div class=\"vv-note\">This event is no longer on the schedule.</div>";
     const TimeItem &item = items[static_cast<std::size_t>(number)];
-    const std::string &text = item.text;
-    const std::string type = event_type(text);
-    const auto value = [&](const char *key) { return tagged_value(key, text); };
-    const auto either = [&](const char *key, const char *fallback) {
-        const std::string v = value(key);
-        return v.empty() ? std::string(fallback) : v;
-    };
-
-    std::string heading;
-    std::vector<std::pair<std::string, std::string>> rows; // label, stored value
-    if (type == "meeting") {
-        heading = either("meetingtype", "Meeting");
-        if (!value("with").empty())
-            heading += " with " + value("with");
-        rows = {{"Location : ", value("location")}, {"Notes : ", value("notes")}};
-    } else if (type == "prelease") {
-        heading = value("product").empty() ? "Product Release" : value("product") + " Release";
-        rows = {{"Version : ", value("version")}, {"Notes : ", value("notes")}};
-    } else if (type == "payday") {
-        heading = "Pay Day";
-        rows = {{"Instructions : ", value("instructions")}, {"Notes : ", value("notes")}};
-    } else if (type == "holiday") {
-        heading = either("holidayname", "Holiday");
-        rows = {{"Comments : ", value("notes")}};
-    } else if (type == "party") {
-        heading = either("partytype", "Party");
-        rows = {{"Location : ", value("location")}, {"Time : ", value("time")}, {"Notes : ", value("notes")}};
-    } else if (type == "other") {
-        heading = either("title", "Scheduled Event");
-        rows = {{"Notes : ", value("notes")}};
-    } else {
-        heading = type;
-        rows = {{"Notes : ", value("notes")}};
-    }
+    const std::string type = event_type(item.text);
+    const EventDescription said = describe_event(item.text);
 
     std::string html = "<table width=95% cellspacing=0>\n";
     html += "<tr><td colspan=3><table cellspacing=0 cellpadding=4><tr><td><img border=0 src=\"" +
-            type_picture(type) + "\"></td><td><span class=heading>" + html_escape(heading) +
+            type_picture(type) + "\"></td><td><span class=heading>" + html_escape(said.heading) +
             "</span></td></tr></table></td></tr>\n";
     if (item.kind == kAllDayEvent) {
         html += field_row("For : ", date_text(item.start));
@@ -250,9 +258,8 @@ std::string event_details(int year, int month, int number) {
         html += field_row("Start Time :", date_time_text(item.start));
         html += field_row("End Time :", date_time_text(item.end));
     }
-    for (const auto &[label, stored] : rows)
-        if (!stored.empty())
-            html += field_row(label, html_escape_lines(stored));
+    for (const auto &[label, stored] : said.rows)
+        html += field_row(label, html_escape_lines(stored));
     html += "<tr><td colspan=3><br><a border=0 href=\"javascript:history.go(-1);\">" +
             cgi::system_picture("System_empdir_arrow_left_transparent.gif") + " Back</a></td></tr>\n";
     return html + "</table>";

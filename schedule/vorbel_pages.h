@@ -3,6 +3,8 @@
 // form that adds an event, and the tags the schedule templates use.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cgi/tesmon_standard_servertags.h"
 #include "foundation/date_time.h"
@@ -34,6 +36,14 @@ std::string event_text_from_form(int code, const std::string &form);
 // reloaded last step) counts as added and is not stored twice. False, with
 // `problem` set, when nothing was added.
 bool add_event_from_form(const std::string &form, std::string &problem);
+
+// What the details page says of an event: its heading and its labelled
+// values ("Location : ", value as stored), the empty ones left out.
+struct EventDescription {
+    std::string heading;
+    std::vector<std::pair<std::string, std::string>> rows;
+};
+EventDescription describe_event(const std::string &text);
 
 std::string company_calendar(int year, int month);
 std::string event_details(int year, int month, int number);

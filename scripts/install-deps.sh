@@ -7,6 +7,7 @@ packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
           media-types
           dbus at-spi2-core python3-pyatspi  # the console driven through the accessibility bus (e2e/console)
           libarchive-dev lighttpd  # backup and restore; the page programs behind lighttpd (tests)
+          libical-dev  # the calendar feeds of the schedule and resources programs
           clang libclang-rt-14-dev)  # the fuzz targets (fuzz.sh)
 missing=()
 for p in "${packages[@]}"; do

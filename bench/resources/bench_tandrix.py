@@ -36,6 +36,19 @@ def item(text, start, end):
     return cgi_bench.time_item(text, start, end)
 
 
+def write_resources(root, count):
+    """A resource list of `count` resources "Room 1" ... in the install
+    `root`; returns the (made) booking folder."""
+    db = os.path.join(root, "Data", "Resources", "DataBase")
+    monthly = os.path.join(root, "Data", "Resources", "MonthlyData")
+    os.makedirs(db, exist_ok=True)
+    os.makedirs(monthly, exist_ok=True)
+    with open(os.path.join(db, "ResourceMaster.dat"), "wb") as f:
+        for i in range(1, count + 1):
+            f.write(resource(i))
+    return monthly
+
+
 def booking_text(name, notes):
     return "\xa1type\xa1resource1\xa1name\xa1%s\xa1notes\xa1%s" % (name, notes)
 
@@ -51,13 +64,7 @@ def main():
     root = cgi_bench.install_root("vv_bench_tandrix_", [os.path.join(build, "resources", "tandrix.exe")])
     try:
         cgi_bin = cgi_bench.cgi_bin(root)
-        db = os.path.join(root, "Data", "Resources", "DataBase")
-        monthly = os.path.join(root, "Data", "Resources", "MonthlyData")
-        os.makedirs(db, exist_ok=True)
-        os.makedirs(monthly, exist_ok=True)
-        with open(os.path.join(db, "ResourceMaster.dat"), "wb") as f:
-            for i in range(1, 201):
-                f.write(resource(i))
+        monthly = write_resources(root, 200)
         first = now.replace(day=1, hour=0, minute=0, second=0, microsecond=0)
         for i in range(1, 201):
             items = [item(booking_text("Person %d" % k, "Notes"), first + datetime.timedelta(hours=5 * k + i % 4),

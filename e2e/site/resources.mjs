@@ -46,7 +46,7 @@ async function submitPeriod(page) {
 const submit = (page) => Promise.all([page.waitForNavigation(), page.locator("input[type=submit]").click()]);
 
 // Picks `when` on the step-2 picker `cal` and time list `ts`.
-async function pick(page, cal, ts, when, today) {
+export async function pick(page, cal, ts, when, today) {
   const months = (when.getFullYear() - today.getFullYear()) * 12 + when.getMonth() - today.getMonth();
   for (let i = 0; i < months; i++) {
     const before = await page.locator(`#${cal} select`).first().inputValue();

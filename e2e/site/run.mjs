@@ -11,7 +11,7 @@ if (!build || !server || !demo) {
   console.error("usage: node run.mjs BUILD_DIR SERVER_PROGRAM DEMO_PROGRAM [suite...]");
   process.exit(2);
 }
-const suites = ["frame", "schedule", "resources", "directory", "online", "switches", "security"]
+const suites = ["frame", "schedule", "resources", "feeds", "directory", "online", "switches", "security"]
   .filter((s) => only.length === 0 || only.includes(s));
 
 // 60 profiles, so that a search has pages to step through.

@@ -34,6 +34,16 @@ try {
   await page.locator("a.tlnk", { hasText: "Staff Handbook" }).click();
   await page.waitForFunction(() => document.getElementById("info_name").textContent === "Staff Handbook");
   await shot("online_file");
+  // "Find a Free Resource" with tomorrow from 10:00 to 12:00 asked for.
+  await page.goto(`${site.base}/cgi-bin/tandrix.exe?page=free`);
+  const tomorrow = new Date(Date.now() + 86400000);
+  await page.evaluate(([d, m, y]) => {
+    const fields = { frm_fromdated: d, frm_fromdatem: m, frm_fromdatey: y, frm_fromtimeh: 11, frm_fromtimem: 0,
+                     frm_todated: d, frm_todatem: m, frm_todatey: y, frm_totimeh: 13, frm_totimem: 0 };
+    for (const [k, v] of Object.entries(fields)) vvSet(k, v);
+  }, [tomorrow.getDate(), tomorrow.getMonth(), tomorrow.getFullYear()]);
+  await Promise.all([page.waitForNavigation(), page.click("input[value='Find Free Resources']")]);
+  await shot("resources_free");
   console.log(`screenshots written to ${out}`);
 } finally {
   await browser.close();

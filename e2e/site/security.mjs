@@ -93,7 +93,8 @@ async function crawl(page, base) {
     seen.set(target, new Set(found.fields));
     for (const url of [...found.links, ...found.actions]) {
       const k = key(url);
-      if (k && !seen.has(k) && !queue.includes(k)) queue.push(k);
+      // A calendar feed is no page (a browser downloads it): nothing in it runs.
+      if (k && !k.endsWith("?page=ics") && !seen.has(k) && !queue.includes(k)) queue.push(k);
     }
   }
   return seen;

@@ -9,6 +9,7 @@
 
 #include "foundation/tesmon_standard_functions.h"
 #include "foundation/time_items.h"
+#include "schedule/tests/event_items.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -16,26 +17,12 @@ namespace {
 using namespace vv;
 namespace fs = std::filesystem;
 using vv::test::read_file;
+using vv::test::item;
 using vv::test::settings_bytes;
+using vv::test::tagged;
 using vv::test::write_file;
 
 const std::string kHeader = "Content-Type: text/html\r\n\r\n";
-
-std::string tagged(const std::vector<std::pair<std::string, std::string>> &fields) {
-    std::string text;
-    for (const auto &[k, v] : fields)
-        text += tagged_field(k, v);
-    return text;
-}
-
-TimeItem item(const std::string &text, DateTime start, DateTime end, std::uint8_t kind) {
-    TimeItem i;
-    i.text = text;
-    i.start = start;
-    i.end = end;
-    i.kind = kind;
-    return i;
-}
 
 DateTime at(int y, int m, int d, int h = 0, int min = 0) {
     return DateTime::from_fields({y, m, d, h, min, 0, 0});

@@ -151,3 +151,10 @@ function vvStartPickers() {
   }
   vvShowChoice();
 }
+
+// The "Subscribe" link's whole address, in the field beside it, to paste
+// into a calendar program.
+function vvShowFeedAddress() {
+  var link = document.getElementById("vv-subscribe"), field = document.getElementById("vv-feed-address");
+  if (link && field) field.value = link.href;
+}
