@@ -353,7 +353,12 @@ int ResourceStore::next_picture_number() const {
 }
 
 bool ResourceStore::booked_now(const std::string& name, DateTime now) const {
-    for (const auto& file : booking_files_meeting(name, now, now)) {
+    return booked_now(name, now, booking_folder_names());
+}
+
+bool ResourceStore::booked_now(const std::string& name, DateTime now,
+                               const std::vector<std::string>& folder_names) const {
+    for (const auto& file : booking_files_meeting(name, now, now, folder_names)) {
         const auto items = naming_month(file.year, file.month, [&] { return load_bookings(file.path); });
         if (std::any_of(items.begin(), items.end(), [&](const TimeItem& item) {
                 return plausible_period(item) && at_or_before(item.start, now) && at_or_before(now, item.end);

@@ -168,6 +168,8 @@ public:
     // in a file that can hold one covering now (booking_files_meeting).
     // Raises EInOutError, naming the month, for an unreadable file.
     bool booked_now(const std::string& name, DateTime now) const;
+    // The same from the folder's names read before (booking_folder_names).
+    bool booked_now(const std::string& name, DateTime now, const std::vector<std::string>& folder_names) const;
 
     // The files of the resource that can hold a booking meeting the period
     // from `first` to `last`: a booking lies in the file of the month it

@@ -52,6 +52,8 @@ std::string resource_list(const Run& run) {
 
 std::string resource_details_array(const Run& run) {
     std::string js = "<SCRIPT LANGUAGE=\"JavaScript\">\n<!--\nresourceArray = new Array;\n";
+    // The booking folder is listed once for all resources.
+    const auto folder_names = run.store.booking_folder_names();
     for (std::size_t i = 0; i < run.resources.size(); ++i) {
         const auto& resource = run.resources[i];
         const std::string key = "resourceArray[\"" + std::to_string(i + 1);
@@ -59,7 +61,7 @@ std::string resource_details_array(const Run& run) {
         js += key + "Desc\"]=\"" + url_encode_plus(resource.description) + "\";\n";
         std::string state;
         try {
-            state = run.store.booked_now(resource.name, run.now)
+            state = run.store.booked_now(resource.name, run.now, folder_names)
                         ? "<span style=\\\"color:red\\\">Currently Booked</span>"
                         : "<span style=\\\"color:green\\\">Currently Available</span>";
         } catch (const EInOutError&) {

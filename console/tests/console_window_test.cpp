@@ -62,6 +62,7 @@
 #include "platform/qt/qt_single_instance.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_web_colour_dialog.h"
+#include "console/tests/console_root.h"
 #include "testsupport/testsupport.h"
 #include "webserver/running_server.h"
 
@@ -144,8 +145,7 @@ QByteArray http_get(std::uint16_t port, const char* path) {
 class ConsoleWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<vv::test::InstallRoot> root_;
-    std::string previous_dir_;
+    std::unique_ptr<vv::test::ConsoleRoot> root_;
 
     std::unique_ptr<TForm1> open_window(CommandLine cl = loopback()) {
         auto f = std::make_unique<TForm1>(std::move(cl));
@@ -157,21 +157,15 @@ class ConsoleWindowTest : public QObject {
 
 private slots:
     void init() {
-        root_ = std::make_unique<vv::test::InstallRoot>();
+        root_ = std::make_unique<vv::test::ConsoleRoot>();
         vv::test::write_file(root_->ini("server_logs_config.dat"),
                          vv::test::settings_bytes({{"loglog1", "TRUE"}, {"log1max", "500"}, {"loglog2", "TRUE"},
                                                {"log2max", "500"}, {"loglog3", "FALSE"}, {"log3max", "10"},
                                                {"loglog4", "TRUE"}, {"log4max", "3"}}));
-        char cwd[4096];
-        previous_dir_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-        QVERIFY(::chdir(root_->path().c_str()) == 0);
         ::setenv("XDG_CONFIG_HOME", (*root_ / "xdg").c_str(), 1);
-        reset_settings_store();
     }
 
     void cleanup() {
-        QVERIFY(::chdir(previous_dir_.c_str()) == 0);
-        reset_settings_store();
         root_.reset();
     }
 

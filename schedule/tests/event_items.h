@@ -18,7 +18,8 @@ inline std::string tagged(const std::vector<std::pair<std::string, std::string>>
     return text;
 }
 
-inline TimeItem item(const std::string &text, DateTime start, DateTime end, std::uint8_t kind) {
+// An item of a month file (kind 0: a timed event).
+inline TimeItem item(const std::string &text, DateTime start, DateTime end, std::uint8_t kind = 0) {
     TimeItem i;
     i.text = text;
     i.start = start;

@@ -7,7 +7,7 @@
 #include "foundation/tesmon_standard_functions.h"
 #include "foundation/tesmon_standard_ini.h"
 #include "schedule/schedule_data.h"
-#include "schedule/tests/event_fixtures.h"
+#include "schedule/tests/event_items.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -124,7 +124,7 @@ TEST_F(MonthFiles, TypeSwitches) {
 
 namespace {
 
-using vv::schedule::test::stored_event;
+using vv::test::item;
 
 DateTime at(int y, int m, int d, int h = 0, int mi = 0) {
     return DateTime::from_fields({y, m, d, h, mi, 0, 0});
@@ -133,13 +133,13 @@ DateTime at(int y, int m, int d, int h = 0, int mi = 0) {
 } // namespace
 
 TEST_F(MonthFiles, ConsoleChangesApplyToTheFileOnDisk) {
-    const TimeItem a = stored_event("a", at(2003, 3, 7, 9), at(2003, 3, 7, 10));
-    const TimeItem b = stored_event("b", at(2003, 3, 8, 9), at(2003, 3, 8, 10));
+    const TimeItem a = item("a", at(2003, 3, 7, 9), at(2003, 3, 7, 10));
+    const TimeItem b = item("b", at(2003, 3, 8, 9), at(2003, 3, 8, 10));
     save_month(Base::Console, 2003, 3, {a, b});
 
     // Another writer put an event in front of both meanwhile: the shown item is
     // found by its period and text, not by its old position.
-    const TimeItem site = stored_event("site", at(2003, 3, 1, 8), at(2003, 3, 1, 9));
+    const TimeItem site = item("site", at(2003, 3, 1, 8), at(2003, 3, 1, 9));
     save_month(Base::Console, 2003, 3, {site, a, b});
     TimeItem b2 = b;
     b2.text = "b edited";
@@ -192,13 +192,13 @@ TEST(ScheduleData, ValidEventRanges) {
 
 TEST(ScheduleData, EventDaysOfAMonth) {
     const std::vector<TimeItem> items = {
-        stored_event("one day", at(2003, 3, 7, 9), at(2003, 3, 7, 10)),
-        stored_event("over a weekend", at(2003, 3, 14, 18), at(2003, 3, 17, 0)), // the end at midnight: not the 17th
-        stored_event("from February", at(2003, 2, 27), at(2003, 3, 2, 12)),
-        stored_event("into April", at(2003, 3, 31, 22), at(2003, 4, 2)),
-        stored_event("no length", at(2003, 3, 20, 0), at(2003, 3, 20, 0)),
-        stored_event("ends when March starts", at(2003, 2, 28, 8), at(2003, 3, 1)),
-        stored_event("not a number", DateTime{std::nan("")}, at(2003, 3, 25)),
+        item("one day", at(2003, 3, 7, 9), at(2003, 3, 7, 10)),
+        item("over a weekend", at(2003, 3, 14, 18), at(2003, 3, 17, 0)), // the end at midnight: not the 17th
+        item("from February", at(2003, 2, 27), at(2003, 3, 2, 12)),
+        item("into April", at(2003, 3, 31, 22), at(2003, 4, 2)),
+        item("no length", at(2003, 3, 20, 0), at(2003, 3, 20, 0)),
+        item("ends when March starts", at(2003, 2, 28, 8), at(2003, 3, 1)),
+        item("not a number", DateTime{std::nan("")}, at(2003, 3, 25)),
     };
     EXPECT_EQ(event_days(items, 2003, 3), (std::vector<int>{1, 2, 7, 14, 15, 16, 20, 31}));
     EXPECT_EQ(event_days(items, 2003, 4), (std::vector<int>{1}));

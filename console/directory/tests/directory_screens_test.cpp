@@ -30,6 +30,7 @@
 #include "foundation/tesmon_standard_functions.h"
 #include "foundation/tesmon_standard_ini.h"
 #include "platform/qt/qt_text.h"
+#include "console/tests/console_root.h"
 #include "testsupport/testsupport.h"
 
 using namespace vv;
@@ -113,8 +114,7 @@ struct SiteResult {
 class DirectoryScreensTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::InstallRoot> root_;
-    std::string previous_dir_;
+    std::unique_ptr<vv::test::ConsoleRoot> root_;
     QList<QUrl> opened_;
 
     void write_profiles(const std::vector<Profile>& profiles) { test::write_file(kMaster, record_file(profiles)); }
@@ -138,11 +138,7 @@ public slots:
 
 private slots:
     void init() {
-        root_ = std::make_unique<test::InstallRoot>(std::vector<std::string>{VV_PROGRAM_MULKETT});
-        char cwd[4096];
-        previous_dir_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-        QVERIFY(::chdir(root_->path().c_str()) == 0);
-        reset_settings_store();
+        root_ = std::make_unique<vv::test::ConsoleRoot>(std::vector<std::string>{VV_PROGRAM_MULKETT});
         opened_.clear();
         for (const char* scheme : {"http", "https", "ftp", "mailto", "file", "javascript"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open_url");
@@ -151,8 +147,6 @@ private slots:
     void cleanup() {
         for (const char* scheme : {"http", "https", "ftp", "mailto", "file", "javascript"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        QVERIFY(::chdir(previous_dir_.c_str()) == 0);
-        reset_settings_store();
         root_.reset();
     }
 

@@ -34,6 +34,7 @@
 #include "foundation/tesmon_standard_ini.h"
 #include "platform/qt/qt_group_bar.h"
 #include "platform/qt/qt_text.h"
+#include "console/tests/console_root.h"
 #include "testsupport/testsupport.h"
 
 using namespace vv::console;
@@ -114,8 +115,7 @@ bool has(const std::string& page, const std::string& fragment) {
 class ProfileEditorTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<vv::test::InstallRoot> root_;
-    std::string previous_dir_;
+    std::unique_ptr<vv::test::ConsoleRoot> root_;
 
     std::unique_ptr<TForm1> open_window() {
         vv::CommandLine cl;
@@ -147,17 +147,11 @@ class ProfileEditorTest : public QObject {
 
   private slots:
     void init() {
-        root_ = std::make_unique<vv::test::InstallRoot>(std::vector<std::string>{VV_PROGRAM_MULKETT});
-        char cwd[4096];
-        previous_dir_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-        QVERIFY(::chdir(root_->path().c_str()) == 0);
+        root_ = std::make_unique<vv::test::ConsoleRoot>(std::vector<std::string>{VV_PROGRAM_MULKETT});
         ::setenv("XDG_CONFIG_HOME", (*root_ / "xdg").c_str(), 1);
-        vv::reset_settings_store();
     }
 
     void cleanup() {
-        QVERIFY(::chdir(previous_dir_.c_str()) == 0);
-        vv::reset_settings_store();
         root_.reset();
     }
 

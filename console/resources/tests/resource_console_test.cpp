@@ -32,6 +32,7 @@
 #include "platform/qt/qt_month_calendar.h"
 #include "platform/qt/qt_text.h"
 #include "resources/resource_store.h"
+#include "console/tests/console_root.h"
 #include "testsupport/testsupport.h"
 
 using namespace vv;
@@ -74,8 +75,7 @@ struct Stored {
 class ResourceConsoleTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<vv::test::InstallRoot> root_;
-    std::string previous_dir_;
+    std::unique_ptr<vv::test::ConsoleRoot> root_;
     const resources::ResourceStore store_{Base::Console};
 
     std::string file(const std::string& rel) const { return *root_ / rel; }
@@ -146,16 +146,10 @@ class ResourceConsoleTest : public QObject {
 
 private slots:
     void init() {
-        root_ = std::make_unique<vv::test::InstallRoot>(std::vector<std::string>{VV_PROGRAM_TANDRIX});
-        char cwd[4096];
-        previous_dir_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-        QVERIFY(::chdir(root_->path().c_str()) == 0);
-        reset_settings_store();
+        root_ = std::make_unique<vv::test::ConsoleRoot>(std::vector<std::string>{VV_PROGRAM_TANDRIX});
     }
 
     void cleanup() {
-        QVERIFY(::chdir(previous_dir_.c_str()) == 0);
-        reset_settings_store();
         root_.reset();
     }
 

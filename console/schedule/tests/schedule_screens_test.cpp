@@ -28,7 +28,8 @@
 #include "platform/qt/qt_day_planner.h"
 #include "platform/qt/qt_month_calendar.h"
 #include "platform/qt/tests/mouse_drag.h"
-#include "schedule/tests/event_fixtures.h"
+#include "schedule/tests/event_items.h"
+#include "console/tests/console_root.h"
 #include "testsupport/testsupport.h"
 
 using namespace vv;
@@ -36,8 +37,8 @@ using namespace vv::console;
 using vv::test::answer_next_message;
 using vv::qt::date_time_of;
 using vv::qt::test::drag;
-using vv::schedule::test::stored_event;
-using vv::schedule::test::tagged;
+using vv::test::item;
+using vv::test::tagged;
 
 namespace {
 
@@ -78,8 +79,7 @@ void type_into(QWidget* field, const QString& text) {
 class ScheduleScreensTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<vv::test::InstallRoot> root_;
-    std::string previous_dir_;
+    std::unique_ptr<vv::test::ConsoleRoot> root_;
 
     std::string month_file(int year, int month) const {
         return root_->path() + "/Data/Schedule/MonthlyData/Sch_y" + std::to_string(year) + "_m" +
@@ -122,15 +122,9 @@ class ScheduleScreensTest : public QObject {
 
   private slots:
     void init() {
-        root_ = std::make_unique<vv::test::InstallRoot>(std::vector<std::string>{VV_PROGRAM_VORBEL});
-        char cwd[4096];
-        previous_dir_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-        QVERIFY(::chdir(root_->path().c_str()) == 0);
-        reset_settings_store();
+        root_ = std::make_unique<vv::test::ConsoleRoot>(std::vector<std::string>{VV_PROGRAM_VORBEL});
     }
     void cleanup() {
-        QVERIFY(::chdir(previous_dir_.c_str()) == 0);
-        reset_settings_store();
         root_.reset();
     }
 
@@ -234,7 +228,7 @@ class ScheduleScreensTest : public QObject {
     }
 
     void edit_keeps_times_and_kind() {
-        const TimeItem meeting = stored_event(tagged({{"type", "meeting"},
+        const TimeItem meeting = item(tagged({{"type", "meeting"},
                                                       {"meetingtype", "Face To Face"},
                                                       {"with", "Bo"},
                                                       {"location", "Room 1"},
@@ -276,8 +270,8 @@ class ScheduleScreensTest : public QObject {
     void delete_removes_the_days_mark() {
         write_month(
             2003, 3,
-            {stored_event(tagged({{"type", "payday"}}), date_time_of(kMarch7), date_time_of(kMarch7, 2), 1),
-             stored_event(tagged({{"type", "other"}}), date_time_of(kMarch7.addDays(3), 9),
+            {item(tagged({{"type", "payday"}}), date_time_of(kMarch7), date_time_of(kMarch7, 2), 1),
+             item(tagged({{"type", "other"}}), date_time_of(kMarch7.addDays(3), 9),
                           date_time_of(kMarch7.addDays(3), 10), 0)});
         Tstatus_bar status;
         auto s = open_screen(kMarch7, 1, &status);
@@ -308,7 +302,7 @@ class ScheduleScreensTest : public QObject {
         vv::test::write_file(root_->ini("schedule_config.dat"),
                              vv::test::settings_bytes({{"UserEdit", "TRUE"}, {"Other", "TRUE"}}));
         write_month(2003, 3,
-                    {stored_event(tagged({{"type", "other"}, {"title", "Console one"}}),
+                    {item(tagged({{"type", "other"}, {"title", "Console one"}}),
                                   date_time_of(kMarch7, 9), date_time_of(kMarch7, 10), 0)});
         auto s = open_screen();
         QCOMPARE(s->day_view()->items().size(), std::size_t(1));
@@ -358,7 +352,7 @@ class ScheduleScreensTest : public QObject {
 
     void move_and_resize_with_the_mouse() {
         write_month(2003, 3,
-                    {stored_event(tagged({{"type", "meeting"}}), date_time_of(kMarch7, 9),
+                    {item(tagged({{"type", "meeting"}}), date_time_of(kMarch7, 9),
                                   date_time_of(kMarch7, 10), 0)});
         auto s = open_screen(kMarch7, 2);
         qt::DayPlanner* v = s->day_view();
@@ -385,7 +379,7 @@ class ScheduleScreensTest : public QObject {
     void moving_into_the_next_month_moves_the_event_between_files() {
         const QDate march31(2003, 3, 31);
         write_month(2003, 3,
-                    {stored_event(tagged({{"type", "other"}, {"title", "Move me"}}), date_time_of(march31, 9),
+                    {item(tagged({{"type", "other"}, {"title", "Move me"}}), date_time_of(march31, 9),
                                   date_time_of(march31, 10), 0)});
         auto s = open_screen(march31, 2);
         qt::DayPlanner* v = s->day_view();
@@ -416,7 +410,7 @@ class ScheduleScreensTest : public QObject {
             {"PRelease", "TRUE"}, {"Other", "TRUE"}, {"ShowPage", "TRUE"}, {"UserEdit", "FALSE"}};
         vv::test::write_file(root_->ini("schedule_config.dat"), vv::test::settings_bytes(keys));
         write_month(2003, 3,
-                    {stored_event(tagged({{"type", "meeting"}, {"meetingtype", "Face To Face"}}),
+                    {item(tagged({{"type", "meeting"}, {"meetingtype", "Face To Face"}}),
                                   date_time_of(kMarch7, 9), date_time_of(kMarch7, 10), 0)});
         const std::string shown = vorbel("", "frm_month=3&frm_year=2003");
         QVERIFY(shown.find("showEvent(0)") != std::string::npos); // the meeting's link
@@ -472,7 +466,7 @@ class ScheduleScreensTest : public QObject {
     }
 
     void a_damaged_month_file_is_reported_once_and_kept() {
-        const std::string whole = encode_time_items({stored_event(
+        const std::string whole = encode_time_items({item(
             tagged({{"type", "other"}}), date_time_of(kMarch7, 9), date_time_of(kMarch7, 10), 0)});
         const std::string damaged = whole.substr(0, whole.size() - 5);
         write_month(2003, 3, {});
@@ -532,7 +526,7 @@ class ScheduleScreensTest : public QObject {
     void the_pop_up_menu_and_what_is_enabled() {
         write_month(
             2003, 3,
-            {stored_event(tagged({{"type", "other"}}), date_time_of(kMarch7, 9), date_time_of(kMarch7, 10))});
+            {item(tagged({{"type", "other"}}), date_time_of(kMarch7, 9), date_time_of(kMarch7, 10))});
         auto s = open_screen();
         qt::DayPlanner* v = s->day_view();
         v->scroll_to_hour(8);
