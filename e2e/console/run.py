@@ -23,9 +23,9 @@ def main():
         return 2
     build, path = sys.argv[1], sys.argv[2]
     name = os.path.splitext(os.path.basename(path))[0]
-    spec = importlib.util.spec_from_file_location(name, path)
-    scenario = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(scenario)
+    found = importlib.util.spec_from_file_location(name, path)
+    scenario = importlib.util.module_from_spec(found)
+    found.loader.exec_module(scenario)
     try:
         with Console(build, getattr(scenario, "ARGS", ())) as console:
             try:
