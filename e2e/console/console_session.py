@@ -302,14 +302,22 @@ class Console:
 
     def _wait(self, probe, what, timeout=None):
         deadline = time.monotonic() + (timeout or self.timeout)
+        last_error = None
         while True:
             if self.process is not None and self.process.poll() is not None:
                 raise ScenarioFailed(f"the console ended (exit code {self.process.returncode}) waiting for {what}")
-            found = probe()
+            try:
+                found = probe()
+            except Exception as e:
+                # A control the console removed while it was being read (a
+                # list filled again) is read again; the console's end is seen above.
+                if type(e).__name__ != "GError":
+                    raise
+                found, last_error = None, e
             if found:
                 return found
             if time.monotonic() > deadline:
-                raise ScenarioFailed(f"timed out waiting for {what}")
+                raise ScenarioFailed(f"timed out waiting for {what}" + (f" ({last_error})" if last_error else ""))
             time.sleep(0.1)
 
     def _find_application(self):
@@ -425,10 +433,15 @@ class Console:
 
     def focus(self, acc):
         """Puts the keyboard focus on a control of the active window, as a
-        screen reader moving to it does (also when it is scrolled out of sight)."""
+        screen reader moving to it does (also when it is scrolled out of
+        sight). A control may hand the focus to a part of its own, as an
+        editable combo box does to its input."""
         import pyatspi
-        acc.queryComponent().grabFocus()
-        self._wait(lambda: acc.getState().contains(pyatspi.STATE_FOCUSED), f"the focus on {acc.name!r}")
+        # The first of the control and its parts that takes the focus when asked.
+        if not any(a.queryComponent().grabFocus() for a in self.controls(acc)):
+            raise ScenarioFailed(f"{acc.getRoleName()} {acc.name!r} cannot take the focus")
+        self._wait(lambda: any(a.getState().contains(pyatspi.STATE_FOCUSED) for a in self.controls(acc)),
+                   f"the focus on {acc.name!r}")
 
     def type_text(self, acc, text, replace=True):
         """Types `text` into an input as a keyboard does, after emptying it when asked."""
@@ -466,7 +479,7 @@ class Console:
     def check_all_named(self, under=None):
         """Fails when a shown control under `under` (the main window when
         None) would be announced without a name."""
-        unnamed = self.unnamed_controls(under or self.main_window)
+        [unnamed] = self._wait(lambda: [self.unnamed_controls(under or self.main_window)], "the controls read")
         if unnamed:
             raise ScenarioFailed(f"controls without an accessible name: {unnamed}")
 
