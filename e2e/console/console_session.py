@@ -391,12 +391,15 @@ class Console:
                           f'the window "{title}"', timeout)
 
     def wait_window_closed(self, title, timeout=None):
+        """Waits until no window called `title` is shown."""
         def closed():
             try:
                 w = self._child_window(title)
                 return w is None or not self.showing(w)
-            except Exception:  # the window went while it was asked
-                return True
+            except Exception as e:
+                if type(e).__name__ != "GError":
+                    raise
+                return True  # the window went while it was asked
         return self._wait(closed, f'the window "{title}" to close', timeout)
 
     def unnamed_controls(self, under):
