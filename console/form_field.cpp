@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "console/console_pictures.h"
+#include "console/screen_parts.h"
 
 namespace vv::console {
 
@@ -19,7 +20,7 @@ void Tform_field::add_box(QWidget* box, const QString& part) {
     if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
         box->setFixedHeight(kLineBoxHeight);
     boxes_.push_back({box, part});
-    box->setAccessibleName(part.isEmpty() ? caption_ : caption_ + QLatin1Char(' ') + part);
+    set_accessible_name(box, part.isEmpty() ? caption_ : caption_ + QLatin1Char(' ') + part);
 }
 
 QPushButton* Tform_field::dot_button(bool red, const QString& hint) {
@@ -49,7 +50,7 @@ void Tform_field::place_box(int W, QWidget* box, QPushButton* clear) {
 void Tform_field::set_caption(const QString& caption) {
     caption_ = caption;
     for (const Box& b : boxes_)
-        b.widget->setAccessibleName(b.part.isEmpty() ? caption : caption + QLatin1Char(' ') + b.part);
+        set_accessible_name(b.widget, b.part.isEmpty() ? caption : caption + QLatin1Char(' ') + b.part);
     if (clear_)
         clear_->setAccessibleName(QStringLiteral("Clear ") + caption);
     update();

@@ -1,6 +1,8 @@
 #include "console/screen_parts.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -13,6 +15,12 @@ namespace vv::console {
 void set_caption(QAbstractButton* button, const QString& caption) {
     button->setText(caption);
     button->setAccessibleName(caption.trimmed());
+}
+
+void set_accessible_name(QWidget* control, const QString& name) {
+    control->setAccessibleName(name);
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(name);
 }
 
 QLabel* caption_at(const char* text, int x, int y, QWidget* parent, bool bold) {

@@ -14,6 +14,9 @@ namespace vv::console {
 
 // Sets a button's caption; a screen reader reads it without its padding blanks.
 void set_caption(QAbstractButton* button, const QString& caption);
+// Gives a control the name a screen reader reads. An editable combo box's own
+// input, which takes the focus and is announced by itself, reads the same name.
+void set_accessible_name(QWidget* control, const QString& name);
 // A caption at (x, y), bold when asked.
 QLabel* caption_at(const char* text, int x, int y, QWidget* parent, bool bold = false);
 // A grey box behind a group of controls; the owner gives it its place.

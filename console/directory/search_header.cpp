@@ -36,7 +36,7 @@ QComboBox* typed_list(std::function<void()> refill, QWidget* parent, int left, i
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setToolTip(QString::fromLatin1(hint));
-    c->setAccessibleName(QString::fromLatin1(name));
+    set_accessible_name(c, QString::fromLatin1(name));
     c->setMinimumContentsLength(14);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->move(left, top);

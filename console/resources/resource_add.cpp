@@ -116,7 +116,7 @@ Tresource_add::Tresource_add(QWidget* parent) : QWidget(parent) {
         type_->addItem(t.icon ? console_icon(t.icon) : QIcon(), QString::fromLatin1(t.type));
     type_->setGeometry(20, 58, 220, 24);
     type_->setToolTip(QStringLiteral("Select a resource type, or select User Defined"));
-    type_->setAccessibleName(QStringLiteral("Type Of Resource"));
+    set_accessible_name(type_, QStringLiteral("Type Of Resource"));
     type_label->setBuddy(type_);
 
     auto* name_label = caption_at("Resource Name", 20, 92, this);

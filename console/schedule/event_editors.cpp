@@ -165,7 +165,7 @@ EventEditor::EventEditor(const EditorShape& shape, std::vector<schedule::Standar
             input = new QLineEdit(this);
         }
         input->setObjectName(QString::fromLatin1(f.key));
-        input->setAccessibleName(QString::fromLatin1(f.label).trimmed());
+        set_accessible_name(input, QString::fromLatin1(f.label).trimmed());
         input->setToolTip(QString::fromLatin1(f.hint));
         inputs_.push_back(input);
     }

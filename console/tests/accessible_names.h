@@ -31,10 +31,14 @@ inline QStringList unnamed_controls(QWidget* screen) {
                              qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
                              qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextEdit*>(w) ||
                              qobject_cast<QPlainTextEdit*>(w);
-        // A combo box's or spin box's own line edit and list are read through it.
+        // A spin box's own line edit and a combo box's list are read through
+        // them; an editable combo box's line edit takes the focus and is
+        // announced by itself, so it is a control of its own.
         bool inner = false;
-        for (QWidget* p = w->parentWidget(); p && p != screen && !inner; p = p->parentWidget())
-            inner = qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p);
+        for (QWidget* p = w->parentWidget(); p && p != screen && !inner; p = p->parentWidget()) {
+            const auto* combo = qobject_cast<QComboBox*>(p);
+            inner = (combo && combo->lineEdit() != w) || qobject_cast<QAbstractSpinBox*>(p);
+        }
         if (control && !inner && accessible_name(w).isEmpty())
             missing << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
     }

@@ -40,7 +40,11 @@ CONTROL_ROLES = {"push button", "toggle button", "check box", "radio button", "c
 MAIN_WINDOW = " Vuriruri-Veltrane"
 
 # X key symbols for press_key.
-KEYS = {"Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "BackSpace": 0xFF08, "Home": 0xFF50, "End": 0xFF57}
+KEYS = {"Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "BackSpace": 0xFF08, "Home": 0xFF50, "End": 0xFF57,
+        "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54}
+
+# X modifier masks for press_key.
+MODIFIERS = {"Shift": 1 << 0, "Control": 1 << 2}
 
 
 class Missing(Exception):
@@ -298,14 +302,22 @@ class Console:
 
     def _wait(self, probe, what, timeout=None):
         deadline = time.monotonic() + (timeout or self.timeout)
+        last_error = None
         while True:
             if self.process is not None and self.process.poll() is not None:
                 raise ScenarioFailed(f"the console ended (exit code {self.process.returncode}) waiting for {what}")
-            found = probe()
+            try:
+                found = probe()
+            except Exception as e:
+                # A control the console removed while it was being read (a
+                # list filled again) is read again; the console's end is seen above.
+                if type(e).__name__ != "GError":
+                    raise
+                found, last_error = None, e
             if found:
                 return found
             if time.monotonic() > deadline:
-                raise ScenarioFailed(f"timed out waiting for {what}")
+                raise ScenarioFailed(f"timed out waiting for {what}" + (f" ({last_error})" if last_error else ""))
             time.sleep(0.1)
 
     def _find_application(self):
@@ -373,6 +385,23 @@ class Console:
             return next((a for a in self.controls(under, role) if name in self.names_of(a)), None)
         return self._wait(probe, f'{role} "{name}"', timeout)
 
+    def window(self, title, timeout=None):
+        """The shown top-level window (a message, a dialog) called `title`."""
+        return self._wait(lambda: (w := self._child_window(title)) is not None and self.showing(w) and w,
+                          f'the window "{title}"', timeout)
+
+    def wait_window_closed(self, title, timeout=None):
+        """Waits until no window called `title` is shown."""
+        def closed():
+            try:
+                w = self._child_window(title)
+                return w is None or not self.showing(w)
+            except Exception as e:
+                if type(e).__name__ != "GError":
+                    raise
+                return True  # the window went while it was asked
+        return self._wait(closed, f'the window "{title}" to close', timeout)
+
     def unnamed_controls(self, under):
         """The shown controls under `under` a screen reader would announce without a name."""
         return [f"{a.getRoleName()} ({a.getIndexInParent()})" for a in self.controls(under)
@@ -389,10 +418,15 @@ class Console:
 
     def open(self, group, item):
         """Opens a screen through the navigation bar: the group's caption, then
-        its item (only the open group's items are shown)."""
+        its item (only the open group's items are shown, after its caption)."""
         caption = self.find("push button", group)
         self.click(caption)
-        self.click(self.find("push button", item, under=caption.parent))
+
+        def probe():  # the item after its caption, which may read the same ("Company Schedule")
+            buttons = self.controls(caption.parent, "push button")
+            after = next(i for i, b in enumerate(buttons) if group in self.names_of(b)) + 1
+            return next((b for b in buttons[after:] if item in self.names_of(b)), None)
+        self.click(self._wait(probe, f'"{item}" of "{group}"'))
 
     def activate(self):
         """Makes the main window the active one, as a window manager does."""
@@ -401,12 +435,16 @@ class Console:
                    and self.main_window.getState().contains(pyatspi.STATE_ACTIVE), "the main window to be active")
 
     def focus(self, acc):
-        """Puts the keyboard focus on a control: the pointer clicks it (the
-        virtual display has no window manager to hand the focus over)."""
+        """Puts the keyboard focus on a control of the active window, as a
+        screen reader moving to it does (also when it is scrolled out of
+        sight). A control may hand the focus to a part of its own, as an
+        editable combo box does to its input."""
         import pyatspi
-        box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "b1c")
-        self._wait(lambda: acc.getState().contains(pyatspi.STATE_FOCUSED), f"the focus on {acc.name!r}")
+        # The first of the control and its parts that takes the focus when asked.
+        if not any(a.queryComponent().grabFocus() for a in self.controls(acc)):
+            raise ScenarioFailed(f"{acc.getRoleName()} {acc.name!r} cannot take the focus")
+        self._wait(lambda: any(a.getState().contains(pyatspi.STATE_FOCUSED) for a in self.controls(acc)),
+                   f"the focus on {acc.name!r}")
 
     def type_text(self, acc, text, replace=True):
         """Types `text` into an input as a keyboard does, after emptying it when asked."""
@@ -417,9 +455,18 @@ class Console:
         pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
         self._wait(lambda: self.read_text(acc).endswith(text), f"{text!r} typed into {acc.name!r}")
 
-    def press_key(self, key):
+    def press_key(self, key, hold=None):
+        """Presses and releases `key` (a name in KEYS), with the modifier
+        `hold` ("Shift", "Control") held down meanwhile when given."""
         import pyatspi
-        pyatspi.Registry.generateKeyboardEvent(KEYS[key], None, pyatspi.KEY_PRESSRELEASE | pyatspi.KEY_SYM)
+        from gi.repository import Atspi
+        if hold:
+            Atspi.generate_keyboard_event(MODIFIERS[hold], None, Atspi.KeySynthType.LOCKMODIFIERS)
+        try:
+            pyatspi.Registry.generateKeyboardEvent(KEYS[key], None, pyatspi.KEY_SYM)
+        finally:
+            if hold:
+                Atspi.generate_keyboard_event(MODIFIERS[hold], None, Atspi.KeySynthType.UNLOCKMODIFIERS)
 
     @staticmethod
     def read_text(acc):
@@ -432,10 +479,47 @@ class Console:
 
     # ---- Checking ----
 
+    def check_all_named(self, under=None):
+        """Fails when a shown control under `under` (the main window when
+        None) would be announced without a name."""
+        [unnamed] = self._wait(lambda: [self.unnamed_controls(under or self.main_window)], "the controls read")
+        if unnamed:
+            raise ScenarioFailed(f"controls without an accessible name: {unnamed}")
+
     def setting(self, file, key):
         """A key of a settings file in the install root (None when absent)."""
         path = os.path.join(self.root, "Data", "ProgData", "Configuration", "INI", file)
         return settings_of(path).get(key.lower()) if os.path.exists(path) else None
+
+    def data_path(self, path):
+        """The install root's file or folder `path` ("/"-separated, matched
+        without regard to case, as the console's own paths are); None when
+        there is none."""
+        found = self.root
+        for part in path.split("/"):
+            entries = {e.lower(): e for e in os.listdir(found)} if os.path.isdir(found) else {}
+            if part.lower() not in entries:
+                return None
+            found = os.path.join(found, entries[part.lower()])
+        return found
+
+    def data_file(self, path):
+        """The bytes of a file of the install root (b"" when there is none)."""
+        found = self.data_path(path)
+        if not found or not os.path.isfile(found):
+            return b""
+        with open(found, "rb") as f:
+            return f.read()
+
+    def data_files(self, folder):
+        """The bytes of each file in a folder of the install root, by name."""
+        found = self.data_path(folder)
+        names = sorted(os.listdir(found)) if found and os.path.isdir(found) else []
+        return {name: self.data_file(f"{folder}/{name}") for name in names}
+
+    def wait_for_data(self, path, text, timeout=None):
+        """Waits until the install root's file `path` holds `text` (cp1252)."""
+        return self._wait(lambda: text.encode("cp1252") in self.data_file(path), f"{text!r} in {path}", timeout)
 
     def wait_for_setting(self, file, key, value, timeout=None):
         return self._wait(lambda: self.setting(file, key) == value, f"{key} = {value!r} in {file}", timeout)

@@ -12,7 +12,7 @@ def run(console):
     port = console.find("spin button", "Run Server On Port")
     assert console.read_text(port) == "8080", console.read_text(port)
     assert console.find("combo box", "Start Server").name == "Manually"
-    assert console.unnamed_controls(console.main_window) == [], console.unnamed_controls(console.main_window)
+    console.check_all_named()
 
     # Appearance: the company name typed into the edit named "Company Name".
     console.open("Vuriruri Server", "Appearance")
@@ -20,7 +20,7 @@ def run(console):
     console.type_text(name, "Acme Widgets")
     console.press_key("Tab")
     console.wait_for_setting("server_appearance.dat", "CompName", "Acme Widgets")
-    assert console.unnamed_controls(console.main_window) == [], console.unnamed_controls(console.main_window)
+    console.check_all_named()
 
     # Logs: the four tabs, each kind's maximum, the keep button.
     console.open("Vuriruri Server", "Logs")
@@ -32,9 +32,9 @@ def run(console):
     console.wait_until(lambda: console.read_text(max_lines) == stored, f"Max. Lines to read {stored}")
     console.click(console.find("push button", "Stop Logging"))
     console.find("push button", "Start Logging")
-    assert console.unnamed_controls(console.main_window) == [], console.unnamed_controls(console.main_window)
+    console.check_all_named()
 
     # Status: the start button by its caption, without its padding blanks.
     console.open("Vuriruri Server", "Server Status")
     console.find("push button", "Start Server")
-    assert console.unnamed_controls(console.main_window) == [], console.unnamed_controls(console.main_window)
+    console.check_all_named()
