@@ -221,24 +221,23 @@ private:
 };
 
 // Writes one whole record at `index` of the file (created when `create`).
+// The file is rewritten through a temporary copy renamed over it in one step,
+// so a writer killed half-way leaves the file as it was, never a part record.
+// An append (at the count of whole records) drops a torn last record.
 void write_record_at(const std::string& system_path, std::int64_t index, const std::string& record, bool create) {
-    const std::string native = platform::native_path(system_path);
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
-    if (fd < 0) throw_io_error(system_path);
-    std::size_t done = 0;
-    const auto offset = static_cast<off_t>(index * static_cast<std::int64_t>(kRecordSize));
-    while (done < record.size()) {
-        const ssize_t put = ::pwrite(fd, record.data() + done, record.size() - done, offset + static_cast<off_t>(done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            errno = err;
-            throw_io_error(system_path);
-        }
-        done += static_cast<std::size_t>(put);
+    std::string bytes;
+    if (!platform::read_file_if_exists(system_path, bytes) && !create) {
+        errno = ENOENT;
+        throw_io_error(system_path);
     }
-    if (::close(fd) != 0) throw_io_error(system_path);
+    const auto at = static_cast<std::size_t>(index) * kRecordSize;
+    if (at + record.size() >= bytes.size()) {
+        bytes.resize(at);
+        bytes += record;
+    } else {
+        bytes.replace(at, record.size(), record);
+    }
+    platform::write_file_atomic(system_path, bytes);
 }
 
 // Lines of a text file without their line ends (CR LF or LF).
