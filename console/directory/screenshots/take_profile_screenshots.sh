@@ -5,13 +5,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$here/build}
+source "$here/console/screenshots/shots.sh"
 cmake --build "$build" --target profile_screenshots -j2
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-cp -r "$here/installset/." "$root/"
-cp -r "$here/installset-defaults/." "$root/"
+shot_root
 printf 'SKILL:Welding\r\nMIG and TIG, certified 2019\r\nSKILL:Spanish\r\nSKILL:Forklift\r\nSKILL:First Aid\r\nCPR card holder\r\nSKILL:Bookkeeping\r\n' \
     > "$root/Data/Profiles/DataBase/Skills.dat"
-mkdir -p "$here/docs"
-(cd "$root" && XDG_CONFIG_HOME="$root/xdg" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$build/console/directory/profile_screenshots" "${VV_SHOTS:-$here/docs}")
+take_shots "$build/console/directory/profile_screenshots"

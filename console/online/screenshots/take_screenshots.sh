@@ -5,12 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$here/build}
+source "$here/console/screenshots/shots.sh"
 cmake --build "$build" --target online_screenshots -j2
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-cp -r "$here/installset/." "$root/"
-cp -r "$here/installset-defaults/." "$root/"
-mkdir -p "$root/Data/Online/OnlineFiles" "$root/Data/Online/Images" "$root/Data/Server/SvrRoot/Images/Online"
-mkdir -p "$here/docs"
-(cd "$root" && XDG_CONFIG_HOME="$root/xdg" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$build/console/online_screenshots" "${VV_SHOTS:-$here/docs}")
+shot_root
+take_shots "$build/console/online_screenshots"
